@@ -3,14 +3,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's page in headless Chromium against a floor page.
 //
-//   cd bench && npm ci && node web_cpu.js [RUNS] [SECONDS] [--dist=DIR]
+//   npm ci && node bench/web_cpu.js [RUNS] [SECONDS] [--dist=DIR]
 //
 // For each run, in a fresh profile: the time from navigation to the start screen drawn (the
 // middle of the canvas changes from the blank it starts as), then New game, four Vusk on the
 // cob bought, and the CPU time (user + system) that all of the browser's processes spend in
 // SECONDS of play. The floor page (bench/web_floor.html) writes one number every 20 ms and
 // nothing else; it runs in a fresh browser of its own after each game run. Both are served
-// plainly (scripts/serve-web.js --plain), as `python3 -m http.server` serves them. Prints
+// plainly (web/serve.js --plain), as `python3 -m http.server` serves them. Prints
 // every run and the means. Reads /proc: Linux only.
 "use strict";
 
@@ -18,17 +18,11 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { serve } = require("../scripts/serve-web.js");
+const { serve } = require("../web/serve.js");
 
 const kRoot = path.join(__dirname, "..");
-const kChromium = process.env.CHROMIUM || "/usr/bin/chromium";
-// The browser tests' flags (tests/web/lib/puppeteer.js): no sandbox as root, nothing going
-// out, WebGL on SwiftShader since there is no GPU.
-const kArgs = [
-  "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--window-size=1000,760",
-];
+const { CHROMIUM, CHROMIUM_FLAGS } = require("../web/chromium.js");
+const kArgs = [...CHROMIUM_FLAGS, "--window-size=1000,760"];
 const kTicks = 100;  // USER_HZ, what /proc/PID/stat counts in on Linux
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -126,7 +120,7 @@ async function startScreenMs(page, url) {
 async function run(url, seconds, game) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vusk-web-bench-"));
   const browser = await puppeteer.launch({
-    executablePath: kChromium, headless: true, userDataDir: profile, args: kArgs, defaultViewport: null,
+    executablePath: CHROMIUM, headless: true, userDataDir: profile, args: kArgs, defaultViewport: null,
   });
   try {
     const page = (await browser.pages())[0];

@@ -6,9 +6,9 @@
 // (its "devtools" throttling: 1.6 Mbit/s down less 10 %, 150 ms round trips as 562.5 ms a
 // request, the processor 4 times slower, a 412 x 823 screen at 1.75).
 //
-//   cd bench && npm ci && node web_load.js [RUNS] [--dist DIR] [--modes br,gzip,plain] [--cpu N]
+//   npm ci && node bench/web_load.js [RUNS] [--dist DIR] [--modes br,gzip,plain] [--cpu N]
 //
-// The package is served by scripts/serve-web.js on 127.0.0.1, in each mode asked for:
+// The package is served by web/serve.js on 127.0.0.1, in each mode asked for:
 //   br     a host that serves the precompressed twins (.br to Chromium);
 //   gzip   a host that compresses on the fly (gzip level 6, nginx's default);
 //   plain  no compression at all, as `python3 -m http.server`.
@@ -27,10 +27,10 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { serve } = require("../scripts/serve-web.js");
+const { serve } = require("../web/serve.js");
 
 const kRoot = path.join(__dirname, "..");
-const kChromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const { CHROMIUM, CHROMIUM_FLAGS } = require("../web/chromium.js");
 
 // Lighthouse's mobile preset ("Slow 4G" on a mid-range phone), as its devtools throttling
 // sets it: the round trip times 3.75 as each request's latency, the throughput times 0.9.
@@ -42,12 +42,6 @@ const kNetwork = {
 };
 let cpuSlowdown = 4;
 const kScreen = { width: 412, height: 823, deviceScaleFactor: 1.75, mobile: true };
-
-// No sandbox as root, no connections out, WebGL on SwiftShader since there is no GPU.
-const kFlags = [
-  "--no-sandbox", "--disable-quic", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -112,7 +106,7 @@ async function runOnce(folder, mode, run, full, out) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vusk-web-load-"));
   const server = await serve(folder, { port: 0, plain: mode === "plain", twins: mode === "br" });
   const browser = await puppeteer.launch({
-    executablePath: kChromium, headless: true, userDataDir: profile, args: kFlags,
+    executablePath: CHROMIUM, headless: true, userDataDir: profile, args: CHROMIUM_FLAGS,
   });
   const result = { mode, run };
   try {

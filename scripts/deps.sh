@@ -54,35 +54,21 @@ vusk_build_dir_for() {
     mkdir -p "$1"
 }
 
-# Debian's source of the host's qt6-base (the Qt the host tools come from), unpacked once
-# under CACHE/src; prints its folder. Adds a deb-src line when apt has none.
-# Usage: vusk_qt_source CACHE
-vusk_qt_source() {
-    local cache=$1 host_qt qt_version src="" d sudo=""
-    host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)      # e.g. 6.4.2+dfsg-10
-    qt_version=${host_qt%%+*}
-    qt_version=${qt_version%%-*}
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    for d in "$cache"/src/qt6-base-*/; do
-        [ -f "$d.cmake.conf" ] && grep -q "\"$qt_version\"" "$d.cmake.conf" && src=${d%/}
-    done
-    if [ -z "$src" ]; then
-        if ! apt-cache showsrc qt6-base 2>/dev/null | grep '^Package: qt6-base' >/dev/null; then
-            if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-                sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-                    | $sudo tee /etc/apt/sources.list.d/vusk-deb-src.sources >/dev/null
-            else
-                sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
-                    | $sudo tee /etc/apt/sources.list.d/vusk-deb-src.list >/dev/null
-            fi
-            vusk_apt_update >&2
-        fi
-        rm -rf "$cache/src" && mkdir -p "$cache/src"
-        (cd "$cache/src" && apt-get source -qq "qt6-base=$host_qt" >/dev/null 2>&1 \
-            || apt-get source -qq qt6-base >/dev/null) >&2
-        src=$(echo "$cache"/src/qt6-base-*/)
-        src=${src%/}
-        grep -q "\"$qt_version\"" "$src/.cmake.conf" || { echo "Qt source is not $qt_version" >&2; return 1; }
-    fi
-    echo "$src"
+# The npm packages of the repository's root (package.json), as package-lock.json pins them:
+# `npm ci` when node_modules is missing or was installed from another lock file. The web
+# build's recorder, the browser tests and the web benchmarks all take them from there.
+vusk_npm_ci() {
+    local root lock started=$SECONDS
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    command -v node > /dev/null || vusk_need nodejs
+    # A node from elsewhere brings its own npm, which Debian's npm package would conflict with.
+    command -v npm > /dev/null || vusk_need npm
+    # puppeteer-core and selenium-webdriver download nothing by themselves; these say so to
+    # any package that would, and selenium is always given the running driver.
+    export PUPPETEER_SKIP_DOWNLOAD=1 SE_OFFLINE=true
+    lock=$(sha256sum "$root/package-lock.json" | cut -c1-64)
+    [ "$(cat "$root/node_modules/.vusk-lock" 2>/dev/null)" = "$lock" ] && return 0
+    (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+    echo "$lock" > "$root/node_modules/.vusk-lock"
+    echo "npm ci: $((SECONDS - started)) s"
 }

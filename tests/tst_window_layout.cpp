@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "window/accesskey.h"
 #include "window/frmVuskSandwich.h"
 
 using namespace vusk;
@@ -340,6 +341,8 @@ private slots:
             const QString name = QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name);
             QVERIFY2(!name.isEmpty() && !name.contains(u'&'), qPrintable(b->objectName() + ": " + name));
         }
+        // A caption's "&&" is the one "&" it shows.
+        QCOMPARE(vusk::WithoutAccessKey(QStringLiteral("&Save && quit&")), QStringLiteral("Save & quit"));
     }
 
     void gameLayerPicture() {

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "window/host.h"
+#include "window/platform.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "savefile/savefile.h"
+#include "window/accesskey.h"
 #include "window/files.h"
 #include "window/layout.h"
 
@@ -58,8 +59,6 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
-QString WithoutAccessKey(QString caption) { return caption.remove(u'&'); }
-
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -74,11 +73,14 @@ QString ObjectName(const ControlDesign& d) {
 const QString kWebsite = QStringLiteral("https://vusk.example.org/");
 
 // The window is designed in "MS Sans Serif"; where it is missing, a face with
-// the same metrics takes its place. Safe to call more than once.
+// the same metrics takes its place: the copy of Liberation Sans that a web
+// page's program carries (Vusk Sans), else the system's. Safe to call more
+// than once.
 void InstallFontSubstitutions() {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("Helvetica"), QStringLiteral("Arimo")});
+                               {QStringLiteral("Vusk Sans"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                                QStringLiteral("Arimo")});
 }
 
 // The control called `name`, which the design table must have created.

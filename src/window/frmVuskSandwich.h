@@ -12,7 +12,8 @@
 
 #include "ending/ending.h"
 #include "game/game.h"
-#include "window/platform.h"
+#include "window/clock.h"
+#include "window/dialogs.h"
 
 class QAction;
 class QFrame;

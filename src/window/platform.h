@@ -1,146 +1,61 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's seams to the platform: message boxes, the save/open file
-// dialog and the clock. Each has a default that talks to the real platform
-// and can be replaced, so tests drive the window without a person.
+// What the program asks of the place it runs in. On the desktop the system
+// keeps files and ends the program, and there is nothing to do. In a web
+// page, files live in the page's memory unless the program hands them to the
+// browser's storage, and the page must be told when the game is over.
 #pragma once
 
-#include <QDir>
-#include <QString>
+#include <string>
 
-#include <functional>
-#include <memory>
-#include <optional>
-
-class QMessageBox;
+class QString;
 class QWidget;
 
 namespace vusk {
 
-// Message box styles: a button set, plus an icon, plus a default button.
-namespace mb {
-inline constexpr int OKOnly = 0;
-inline constexpr int OKCancel = 1;
-inline constexpr int AbortRetryIgnore = 2;
-inline constexpr int YesNoCancel = 3;
-inline constexpr int YesNo = 4;
-inline constexpr int RetryCancel = 5;
-inline constexpr int Critical = 16;
-inline constexpr int Question = 32;
-inline constexpr int Exclamation = 48;
-inline constexpr int Information = 64;
-inline constexpr int DefaultButton2 = 256;
-inline constexpr int DefaultButton3 = 512;
+// Before the window is created: the fonts the window is measured in, where
+// the system has none; the save folder brought back from storage and made the
+// working folder, where the dialogs open.
+void PreparePlatform();
 
-// The three parts of a style.
-inline constexpr int ButtonsMask = 0x0F;
-inline constexpr int IconMask = 0x70;
-inline constexpr int DefaultButtonMask = 0x300;
-}  // namespace mb
+// Shows the game's window where the player can find it: on the desktop where
+// the window manager puts it, in a page in the middle of the page's canvas,
+// which is larger than the window so that the file dialog and the message
+// boxes fit beside it.
+void ShowMainWindow(QWidget& window);
 
-// Answers: the button the player chose.
-namespace answer {
-inline constexpr int OK = 1;
-inline constexpr int Cancel = 2;
-inline constexpr int Abort = 3;
-inline constexpr int Retry = 4;
-inline constexpr int Ignore = 5;
-inline constexpr int Yes = 6;
-inline constexpr int No = 7;
-}  // namespace answer
+// Where lasting storage keeps the save files apart from the file system (a
+// web page's), storage is the truth and the save folder only a copy of it:
+// other pages of the game, open at the same time, save and delete files in
+// it. These bring the copy up to what storage holds now and hand storage one
+// file at a time, so that a page never undoes what another one did. Files
+// outside the save folder are not kept. On the desktop the file system is the
+// storage, and they do nothing.
 
-// A modal message box built from a style. Each button carries its answer in
-// the property "answer".
-std::unique_ptr<QMessageBox> BuildMessageBox(const QString& prompt, int style,
-                                             const QString& title, QWidget* parent);
+// The whole save folder brought up to storage, before a dialog shows it.
+void RefreshSaveFolder();
 
-// The answer of a box that was closed: the clicked button's, or Cancel when
-// it was closed without one.
-int AnswerOf(const QMessageBox& box);
+// One file brought up to storage (gone when storage holds none), before it
+// is read or asked for.
+void RefreshSaveFile(const QString& path);
 
-using MsgBoxFunction = std::function<int(const QString& prompt, int style, const QString& title)>;
+// Hands storage the file just written at `path`, whose bytes are `bytes`,
+// and waits for its answer. False when storage refused it (full, or not
+// allowed): then storage keeps what it had.
+bool StoreSaveFile(const QString& path, const std::string& bytes);
 
-// Whether the player can create a file in `folder`: the folder takes a new
-// file, which is removed again at once. Asking the file system for the
-// folder's permissions is not enough: they do not bind the superuser, and on
-// Windows they leave out the access rules that keep a player out of
-// Program Files.
-bool CanWriteInFolder(const QString& folder);
+// Deletes the file at `path` from storage. True once storage holds no file
+// of that name.
+bool UnstoreSaveFile(const QString& path);
 
-// The folders the first save or load may propose its file in.
-struct SaveFolders {
-    QString start;      // the working folder the game was started in
-    QString install;    // the game's own folder, the executable's
-    QString documents;  // the player's documents folder; may not exist
-    QString home;
-    std::function<bool(const QString& folder)> writable = CanWriteInFolder;
-};
+// The window has closed and the game is over.
+void GameEnded();
 
-// Those of this process, from the working folder it was started in.
-SaveFolders SystemSaveFolders(const QString& start);
-
-// Where the first dialog proposes its file: the start folder when the player
-// can write there and it is not the game's own folder (a shortcut may start
-// the game there, and Program Files is no place for a save); else the
-// documents folder when it exists and the player can write there; else the
-// home folder. A missing documents folder is not made: the player may cancel
-// the dialog, and the home folder is as good a place.
-QString FirstSaveFolder(const SaveFolders& folders);
-
-// The save/open file dialog of the window. It remembers the last file name
-// for the life of the window.
-class SaveLoadDialog {
-public:
-    enum class Mode { Open, Save };
-    // Returns the chosen path, or nothing when the player cancelled.
-    using Chooser = std::function<std::optional<QString>(Mode mode, const QString& proposed)>;
-
-    QString DefaultExt = QStringLiteral("txt");
-    // On: a cancelled dialog is reported as a failure by ShowOpen/ShowSave.
-    bool CancelError = true;
-
-    const QString& FileName() const { return fileName_; }
-    // Sets the proposed name.
-    void setFileName(const QString& name) { fileName_ = name; }
-    // Proposes `name` in the folder of FileName, where the player last went,
-    // or before any file in FirstSaveFolder.
-    void proposeName(const QString& name);
-
-    // The folders the first proposal is chosen from, instead of the
-    // system's from the working folder at the dialog's creation.
-    void setFolders(SaveFolders folders) { folders_ = std::move(folders); }
-
-    // The file the game last used: the path the player confirmed for the
-    // last save or load that succeeded. A refused load or a failed save
-    // leaves it as it was; empty before the first.
-    const QString& UsedFile() const { return usedFile_; }
-    // The game has just loaded from or saved to FileName.
-    void markUsed() { usedFile_ = fileName_; }
-    void forgetUsedFile() { usedFile_.clear(); }
-
-    // Show the modal dialog. True when the player confirmed a file, which is
-    // then in FileName (with DefaultExt added to a name without one); false
-    // when the dialog was cancelled (with CancelError on) or failed.
-    bool ShowOpen(QWidget* parent);
-    bool ShowSave(QWidget* parent);
-
-    // Replaces the real file dialog, for tests.
-    void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
-
-private:
-    bool Show(Mode mode, QWidget* parent);
-
-    QString fileName_;
-    QString usedFile_;
-    Chooser chooser_;
-    // Only the working folder is taken at start-up; the others are looked
-    // up when a dialog first needs them.
-    QString startFolder_ = QDir::currentPath();
-    std::optional<SaveFolders> folders_;
-};
-
-// Seconds from a monotonic clock.
-using ClockFunction = std::function<double()>;
-double MonotonicSeconds();
+// Whether a dialog may open a box over itself. In a web page a dialog waits
+// for the player by suspending the program back to the browser, and a box
+// opened from that dialog's events cannot suspend it a second time: the page
+// would hang. There the file dialog asks nothing itself, and the game asks
+// once the dialog has closed; and no context menu (a loop of its own) opens.
+bool DialogsCanNest();
 
 }  // namespace vusk

@@ -8,17 +8,11 @@
 // mapped back through the same factor.
 #include "window/screen_web.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QLabel>
 #include <QLayout>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -28,7 +22,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
@@ -64,156 +57,6 @@ QSize DesignedSize(QWidget& window) {
     return window.sizeHint().expandedTo(window.minimumSize());
 }
 
-// Where `logical`, a rectangle in Qt's logical screen coordinates, is drawn on
-// the page, in CSS pixels of the canvas's screen.
-QRectF OnCanvas(const QRect& logical, const QScreen* screen) {
-    const qreal factor = QHighDpiScaling::factor(screen);
-    const QPointF origin = QHighDpi::toNativeGlobalPosition(QPointF(logical.topLeft()), screen);
-    return QRectF(origin, QSizeF(logical.size()) * factor);
-}
-
-QString WithoutAccessKey(QString text) {
-    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    return text;
-}
-
-// ---- Test hooks: where a control is drawn ----
-
-QString Quoted(QString text) {
-    text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'\n', QStringLiteral("\\n"));
-    return u'"' + text + u'"';
-}
-
-// What a control says: a label's or a button's text.
-QString TextOf(const QWidget& w) {
-    if (auto* label = qobject_cast<const QLabel*>(&w)) return label->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(&w)) return WithoutAccessKey(button->text());
-    return {};
-}
-
-std::string RectJson(const QRect& logical, const QWidget& in, const char* kind, const QString& text = {}) {
-    const QRectF r = OnCanvas(logical, in.screen());
-    return QStringLiteral(R"({"x":%1,"y":%2,"width":%3,"height":%4,"kind":"%5","window":%6,"text":%7})")
-        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-        .arg(QString::fromLatin1(kind), Quoted(in.window()->windowTitle()), Quoted(text))
-        .toStdString();
-}
-
-QRect GlobalRect(const QWidget& widget, const QRect& local) {
-    return QRect(widget.mapToGlobal(local.topLeft()), local.size());
-}
-
-// The visible windows, the one on top first: an open menu, a modal dialog,
-// then the others.
-QList<QWidget*> WindowsTopFirst() {
-    QList<QWidget*> windows;
-    if (QWidget* popup = QApplication::activePopupWidget()) windows << popup;
-    if (QWidget* modal = QApplication::activeModalWidget()) windows << modal;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !windows.contains(w)) windows << w;
-    return windows;
-}
-
-// A control by its object name, or by what it says: a button's caption, a
-// menu title or item, an entry of a list, a label's text. JSON of where it is
-// drawn, or "null".
-std::string FindControl(const std::string& what) {
-    const QString wanted = QString::fromStdString(what);
-    for (QWidget* window : WindowsTopFirst()) {
-        QList<QWidget*> widgets{window};
-        widgets += window->findChildren<QWidget*>();
-        for (QWidget* w : widgets) {
-            if (!w->isVisible()) continue;
-            if (w->objectName() == wanted) return RectJson(GlobalRect(*w, w->rect()), *w, "widget", TextOf(*w));
-            if (auto* button = qobject_cast<QAbstractButton*>(w); button && WithoutAccessKey(button->text()) == wanted)
-                return RectJson(GlobalRect(*w, w->rect()), *w, "button");
-            if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == wanted)
-                return RectJson(GlobalRect(*w, w->rect()), *w, "label");
-            if (auto* bar = qobject_cast<QMenuBar*>(w)) {
-                for (QAction* a : bar->actions())
-                    if (a->isVisible() && WithoutAccessKey(a->text()) == wanted)
-                        return RectJson(GlobalRect(*w, bar->actionGeometry(a)), *w, "menu");
-            }
-            if (auto* menu = qobject_cast<QMenu*>(w)) {
-                for (QAction* a : menu->actions())
-                    if (a->isVisible() && WithoutAccessKey(a->text()) == wanted)
-                        return RectJson(GlobalRect(*w, menu->actionGeometry(a)), *w, "item");
-            }
-            if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
-                const QModelIndex root = view->rootIndex();
-                for (int row = 0; row < view->model()->rowCount(root); ++row) {
-                    const QModelIndex index = view->model()->index(row, 0, root);
-                    if (index.data().toString() != wanted) continue;
-                    const QRect item = view->visualRect(index);
-                    if (item.isEmpty()) continue;
-                    return RectJson(GlobalRect(*view->viewport(), item), *w, "entry");
-                }
-            }
-        }
-    }
-    return "null";
-}
-
-// The visible windows with their frames, the one on top first.
-std::string ListWindows() {
-    std::string json = "[";
-    for (QWidget* window : WindowsTopFirst()) {
-        if (json.size() > 1) json += ",";
-        json += RectJson(window->frameGeometry(), *window, window->metaObject()->className());
-    }
-    return json + "]";
-}
-
-double ScaleFactor() { return QHighDpiScaling::factor(QGuiApplication::primaryScreen()); }
-
-// Plain exports, not embind's: a call from the page that comes while the
-// game waits in a dialog (suspended by asyncify) gets its answer at once,
-// where embind would hand it a promise of the game's resumption.
-extern "C" {
-EMSCRIPTEN_KEEPALIVE const char* vusk_find_control(const char* what) {
-    static std::string answer;
-    answer = FindControl(what);
-    return answer.c_str();
-}
-EMSCRIPTEN_KEEPALIVE const char* vusk_list_windows() {
-    static std::string answer;
-    answer = ListWindows();
-    return answer.c_str();
-}
-EMSCRIPTEN_KEEPALIVE double vusk_scale_factor() { return ScaleFactor(); }
-}
-
-// The page's view of those, in CSS pixels of the page, where the page's
-// address asked for them (?testhooks) or the page did before the game
-// started: globalThis.vuskGame.find(what), .windows() and .scale().
-EM_JS(void, vusk_expose_test_hooks, (), {
-    if (!globalThis.vuskTestHooks && !new URLSearchParams(location.search).has("testhooks")) return;
-    var canvas = function() {
-        var r = document.body.getBoundingClientRect();
-        return { left: r.left, top: r.top };
-    };
-    var onPage = function(r) {
-        if (!r) return r;
-        var origin = canvas();
-        r.x += origin.left;
-        r.y += origin.top;
-        return r;
-    };
-    var ask = function(what) {
-        var bytes = new TextEncoder().encode(what);
-        var text = Module["_malloc"](bytes.length + 1);
-        HEAPU8.set(bytes, text);
-        HEAPU8[text + bytes.length] = 0;
-        var answer = UTF8ToString(Module["_vusk_find_control"](text));
-        Module["_free"](text);
-        return answer;
-    };
-    globalThis.vuskGame = {
-        find: function(what) { return onPage(JSON.parse(ask(String(what)))); },
-        windows: function() { return JSON.parse(UTF8ToString(Module["_vusk_list_windows"]())).map(onPage); },
-        scale: function() { return Module["_vusk_scale_factor"](); },
-    };
-});
 
 // Whether the page's primary pointer is a finger (a phone's or a tablet's
 // touch screen), as CSS's pointer media feature tells.
@@ -277,7 +120,6 @@ void FitWindowToScreen(QWidget& window) {
 
 void KeepWindowsOnScreen(QWidget& window) {
     qApp->installEventFilter(new OnScreen(window));
-    vusk_expose_test_hooks();
 }
 
 }  // namespace vusk

@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's window on the page's canvas (Emscripten): scaled to fit a small
-// screen, its dialogs kept on the screen, and for the browser tests, where
-// each control is drawn.
+// screen, and its dialogs kept on the screen.
 #pragma once
 
 class QWidget;
@@ -15,8 +14,7 @@ namespace vusk {
 void FitWindowToScreen(QWidget& window);
 
 // From then on, each dialog and message box is made to fit the screen and
-// placed on it; and where the page's address asks for it (?testhooks), the
-// page can ask where a control is drawn.
+// placed on it.
 void KeepWindowsOnScreen(QWidget& window);
 
 }  // namespace vusk

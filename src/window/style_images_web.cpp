@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's style images in a web page: the icons of the file dialog and of the dialogs'
 // buttons. They are not built into the program, whose every byte the page downloads before
-// the game starts, but kept beside it (vusk-sandwich-style.rcc, cmake/Web.cmake); the page
+// the game starts, but kept beside it (vusk-sandwich-style.rcc, web/Web.cmake); the page
 // hands them over with the program's second part, which holds the dialogs that show them
-// (cmake/web-split.js).
+// (web/runtime/split.js).
 #include <QFile>
 #include <QResource>
 #include <QString>

@@ -14,7 +14,8 @@
 // "N passed, N failed" on the last line; exits 1 when any check failed. Screenshots go to
 // OUT/ENGINE/ (OUT defaults to build-web-host/web-test). Firefox and WebKit need a display:
 // where DISPLAY names none, Xvfb is started for them. --jobs N runs N engines at once (each
-// with a server and a display of its own; default 1). `npm ci` in tests/web first.
+// with a server and a display of its own; default 1). `npm ci` at the repository's
+// root first.
 //
 // Writing a scenario
 // ------------------
@@ -78,7 +79,8 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { Server } = require("./lib/server");
+const { Server } = require("../../web/serve");
+const { withCollector } = require("./lib/inject");
 const { startXvfb } = require("./lib/xvfb");
 const { withTimeout } = require("./lib/tab");
 
@@ -181,13 +183,13 @@ async function runScenario(scenario, engine, { server, args, display, tally }) {
       const errors = await withTimeout(tab.errors(), 30, "reading the page's errors").catch((e) => [String(e)]);
       check(`no uncaught exception or unhandled rejection in tab ${tab.number}`, errors.length === 0,
             errors.join("; "));
-      // A function of the program's second part called before it arrived: one that the game
-      // runs before its first dialog is missing from cmake/web-start-functions.txt.
+      // A function of the program's second part called before that part arrived: the game
+      // then waited for all of it (web/split/). That is a matter of timing, which a slow
+      // machine changes, so it is told, not failed: the load benchmark measures its cost.
       if (!tab.restNeededEarly) {
         const early = (await withTimeout(tab.consoleLines(), 30, "reading the console").catch(() => []))
           .filter((l) => /placeholder function called/.test(l));
-        check(`tab ${tab.number} needed nothing of the program's second part before it arrived`,
-              early.length === 0, early.slice(0, 3).join("; ") + " (run tools/web-start-functions.sh)");
+        if (early.length) say(`${scenario.name}: tab ${tab.number} needed the program's second part early: ${early.slice(0, 3).join("; ")}`);
       }
     }
     await withTimeout(browser.close(), 60, "closing the browser").catch((e) => say("closing the browser: " + e.message));
@@ -215,7 +217,11 @@ async function main() {
     const tally = tallies.get(engine);
     fs.rmSync(path.join(args.out, engine), { recursive: true, force: true });
     fs.mkdirSync(path.join(args.out, engine), { recursive: true });
-    const server = await new Server(dist, { inject: engine === "webkit" }).start();
+    // Each file as it is, revalidated at every load, so that a scenario sees the package as
+    // it stands; the recorder put into WebKit's pages.
+    const server = await new Server(dist, {
+      plain: true, cacheControl: "no-cache", page: engine === "webkit" ? withCollector : null,
+    }).start();
     let xvfb = null;
     let display = process.env.DISPLAY || null;
     try {

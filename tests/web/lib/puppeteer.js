@@ -8,18 +8,12 @@ const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 const { TabBase, sleep } = require("./tab");
-const { COLLECTOR } = require("./server");
+const { COLLECTOR } = require("./inject");
+const { CHROMIUM, CHROMIUM_FLAGS } = require("../../../web/chromium");
 
 const VIEWPORT = { width: 1000, height: 760 };
 
-// Headless, as root (no sandbox), with nothing going out (the network is closed) and WebGL
-// on SwiftShader, since there is no GPU.
-const CHROMIUM_ARGS = [
-  "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-  "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-  `--window-size=${VIEWPORT.width},${VIEWPORT.height}`,
-];
+const CHROMIUM_ARGS = [...CHROMIUM_FLAGS, `--window-size=${VIEWPORT.width},${VIEWPORT.height}`];
 
 // A phone in Chromium's emulation: a 390 x 844 CSS pixel screen at three device pixels each,
 // touch, and a mobile browser's name.
@@ -121,7 +115,7 @@ class PuppeteerBrowser {
     if (engine === "chromium") {
       Object.assign(options, {
         browser: "chrome",
-        executablePath: "/usr/bin/chromium",
+        executablePath: CHROMIUM,
         headless: true,
         args: CHROMIUM_ARGS,
         downloadBehavior: { policy: "allow", downloadPath: downloads },

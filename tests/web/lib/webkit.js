@@ -12,7 +12,7 @@ const { Builder, By, Key, Origin } = require("selenium-webdriver");
 const { TabBase, sleep, withTimeout } = require("./tab");
 const children = require("./children");
 const { VIEWPORT } = require("./puppeteer");
-const { COLLECTOR } = require("./server");
+const { COLLECTOR } = require("./inject");
 
 const DRIVER = "/usr/bin/WebKitWebDriver";
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";

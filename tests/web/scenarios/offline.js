@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game kept in the browser by its service worker (web/sw.js) and installable through
+// The game kept in the browser by its service worker (web/page/sw.js) and installable through
 // its manifest: after a first visit the worker holds every file of the package; with the
 // server stopped the page still starts the game; the manifest names the game and its icons,
 // which are there in the sizes it says; and a package rebuilt as another version is
@@ -58,8 +58,8 @@ function rebuild(folder, into) {
   const page = path.join(into, "index.html");
   fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace("<head>", '<head>\n<meta name="vusk-build" content="2">'));
   fs.appendFileSync(path.join(into, "vusk-sandwich.js"), "\n// build 2\n");
-  fs.copyFileSync(path.join(ROOT, "web", "sw.js"), path.join(into, "sw.js"));
-  execFileSync(process.execPath, [path.join(ROOT, "scripts", "web-pack.js"), into, "--no-twins"], { stdio: "pipe" });
+  fs.copyFileSync(path.join(ROOT, "web", "page", "sw.js"), path.join(into, "sw.js"));
+  execFileSync(process.execPath, [path.join(ROOT, "web", "pack.js"), into, "--no-twins"], { stdio: "pipe" });
 }
 
 // The visit at which a newer version takes over is two navigations: the worker answers the

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The browser's save-file storage (web/save-store.js) under node, on fake-indexeddb: every
+// The browser's save-file storage (web/page/save-store.js) under node, on fake-indexeddb: every
 // store opened here on one folder is another tab of the same browser profile.
 "use strict";
 require("fake-indexeddb/auto");
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const SaveStore = require("../../../web/save-store.js");
+const SaveStore = require("../../../web/page/save-store.js");
 
 const kFolder = "/home/web_user/Saved games";
 const bytes = (text) => new TextEncoder().encode(text);

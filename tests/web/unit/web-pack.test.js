@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The last step of packing the web folder (scripts/web-pack.js) and the server that serves it
-// as hosts do (scripts/serve-web.js), under node, on a small folder made here.
+// The last step of packing the web folder (web/pack.js) and the server that serves it
+// as hosts do (web/serve.js), under node, on a small folder made here.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -12,17 +12,17 @@ const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const { execFileSync } = require("child_process");
-const { serve, accepts } = require("../../../scripts/serve-web.js");
+const { serve, accepts } = require("../../../web/serve.js");
 
 const kRoot = path.resolve(__dirname, "..", "..", "..");
-const kPack = path.join(kRoot, "scripts", "web-pack.js");
+const kPack = path.join(kRoot, "web", "pack.js");
 
 // A package folder as ./package web leaves it before its last step: the page and the worker
 // from web/, a game of repetitive (so compressible) bytes, an icon in a subfolder.
 function folder() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vusk-web-pack-"));
-  fs.copyFileSync(path.join(kRoot, "web", "index.html"), path.join(dir, "index.html"));
-  fs.copyFileSync(path.join(kRoot, "web", "sw.js"), path.join(dir, "sw.js"));
+  fs.copyFileSync(path.join(kRoot, "web", "page", "index.html"), path.join(dir, "index.html"));
+  fs.copyFileSync(path.join(kRoot, "web", "page", "sw.js"), path.join(dir, "sw.js"));
   fs.writeFileSync(path.join(dir, "vusk-sandwich.wasm"), Buffer.from("\0asm\x01\0\0\0" + "vusk ".repeat(20000)));
   fs.writeFileSync(path.join(dir, "vusk-sandwich.js"), "var game = 1;\n".repeat(500));
   fs.mkdirSync(path.join(dir, "icons", "192x192"), { recursive: true });

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The list of the functions the web program's first part keeps (cmake/web-split-list.js),
+// The list of the functions the web program's first part keeps (web/split/split-list.js),
 // made from a small program built here, byte by byte.
 "use strict";
 const test = require("node:test");
@@ -10,7 +10,7 @@ const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
 
-const kList = path.resolve(__dirname, "..", "..", "..", "cmake", "web-split-list.js");
+const kList = path.resolve(__dirname, "..", "..", "..", "web", "split", "split-list.js");
 
 const leb = (n) => { const out = []; do { let b = n & 0x7f; n >>>= 7; if (n) b |= 0x80; out.push(b); } while (n); return out; };
 const str = (s) => { const b = [...Buffer.from(s, "utf8")]; return [...leb(b.length), ...b]; };

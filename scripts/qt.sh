@@ -1,0 +1,65 @@
+# SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Qt for another platform than this machine's (Windows, WebAssembly), built from Debian's
+# source of the host's own qt6-base, whose tools (moc, rcc) the build uses, and kept outside
+# the clone. Sourced after scripts/deps.sh by packaging/windows/package.sh and web/package.sh.
+#   VUSK_CACHE   where the Qt builds live (default ${XDG_CACHE_HOME:-~/.cache}/vusk-sandwich)
+
+vusk_cache=${VUSK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vusk-sandwich}
+
+# The version of the host's Qt, e.g. 6.4.2 for Debian's 6.4.2+dfsg-10.
+vusk_qt_version() {
+    local v
+    v=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    v=${v%%+*}
+    echo "${v%%-*}"
+}
+
+# Debian's source of the host's qt6-base (the Qt the host tools come from), unpacked once
+# under CACHE/src; prints its folder. Adds a deb-src line when apt has none.
+# Usage: vusk_qt_source CACHE
+vusk_qt_source() {
+    local cache=$1 host_qt qt_version src="" d sudo=""
+    host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)      # e.g. 6.4.2+dfsg-10
+    qt_version=$(vusk_qt_version)
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    for d in "$cache"/src/qt6-base-*/; do
+        [ -f "$d.cmake.conf" ] && grep -q "\"$qt_version\"" "$d.cmake.conf" && src=${d%/}
+    done
+    if [ -z "$src" ]; then
+        if ! apt-cache showsrc qt6-base 2>/dev/null | grep '^Package: qt6-base' >/dev/null; then
+            if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+                sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+                    | $sudo tee /etc/apt/sources.list.d/vusk-deb-src.sources >/dev/null
+            else
+                sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
+                    | $sudo tee /etc/apt/sources.list.d/vusk-deb-src.list >/dev/null
+            fi
+            vusk_apt_update >&2
+        fi
+        rm -rf "$cache/src" && mkdir -p "$cache/src"
+        (cd "$cache/src" && apt-get source -qq "qt6-base=$host_qt" >/dev/null 2>&1 \
+            || apt-get source -qq qt6-base >/dev/null) >&2
+        src=$(echo "$cache"/src/qt6-base-*/)
+        src=${src%/}
+        grep -q "\"$qt_version\"" "$src/.cmake.conf" || { echo "Qt source is not $qt_version" >&2; return 1; }
+    fi
+    echo "$src"
+}
+
+# Builds a Qt once: runs BUILD (a function that builds it into PREFIX) unless PREFIX holds a
+# finished build, and marks it finished with DESCRIPTION. Builds of the same NAME (one per
+# target) take turns: one under way, from another script or a CI run's background, is
+# waited for, and then found finished.
+# Usage: vusk_qt_build_once NAME PREFIX DESCRIPTION BUILD
+vusk_qt_build_once() {
+    local name=$1 prefix=$2 description=$3 build=$4
+    mkdir -p "$vusk_cache"
+    exec 9>"$vusk_cache/lock-$name"
+    flock -n 9 || { echo "== Waiting for the build of Qt for $name under way"; flock 9; }
+    if [ ! -f "$prefix/vusk-complete" ]; then
+        "$build"
+        echo "$description" > "$prefix/vusk-complete"
+    fi
+    exec 9>&-
+}
