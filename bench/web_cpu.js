@@ -18,21 +18,13 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { serve } = require("../web/serve.js");
+const { serve, newestPackage } = require("../web/serve.js");
 
-const kRoot = path.join(__dirname, "..");
 const { CHROMIUM, CHROMIUM_FLAGS } = require("../web/chromium.js");
 const kArgs = [...CHROMIUM_FLAGS, "--window-size=1000,760"];
 const kTicks = 100;  // USER_HZ, what /proc/PID/stat counts in on Linux
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function newestDist() {
-  const dist = path.join(kRoot, "dist");
-  const found = fs.existsSync(dist) ? fs.readdirSync(dist).filter((n) => /^vusk-sandwich-.*-web$/.test(n))
-    .map((n) => path.join(dist, n)).sort((a, b) => fs.statSync(a).mtimeMs - fs.statSync(b).mtimeMs) : [];
-  return found.length ? found[found.length - 1] : null;
-}
 
 // The fields of /proc/PID/stat after the command's name, or null for a process gone.
 function stat(pid) {
@@ -148,7 +140,7 @@ async function run(url, seconds, game) {
 async function main() {
   const args = process.argv.slice(2).filter((a) => !a.startsWith("--dist"));
   const distArg = process.argv.slice(2).find((a) => a.startsWith("--dist="));
-  const dist = distArg ? distArg.split("=")[1] : newestDist();
+  const dist = distArg ? distArg.split("=")[1] : newestPackage();
   if (!dist) throw new Error("No web package: run ./package web first");
   const runs = args[0] ? Number(args[0]) : 3;
   const seconds = args[1] ? Number(args[1]) : 10;

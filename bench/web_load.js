@@ -17,8 +17,8 @@
 // had sent by then. In the first mode, with the same profile: all that the first visit
 // sent once the service worker holds every file (the rest of the game, fetched after the
 // start screen, and the worker's own fetches), a repeat visit (from the worker), a repeat
-// visit that bypasses the worker (the browser's HTTP cache alone, as before there was a
-// worker) and a visit with the server stopped. --cpu N slows the processor N times instead of 4 (1: not at all), to tell
+// visit that bypasses the worker (the browser's HTTP cache alone, as where no worker can
+// run) and a visit with the server stopped. --cpu N slows the processor N times instead of 4 (1: not at all), to tell
 // what the processor costs from what the connection does. Prints each run and the medians.
 // Not run in CI.
 "use strict";
@@ -27,7 +27,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { serve } = require("../web/serve.js");
+const { serve, newestPackage } = require("../web/serve.js");
 
 const kRoot = path.join(__dirname, "..");
 const { CHROMIUM, CHROMIUM_FLAGS } = require("../web/chromium.js");
@@ -44,15 +44,6 @@ let cpuSlowdown = 4;
 const kScreen = { width: 412, height: 823, deviceScaleFactor: 1.75, mobile: true };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function newestPackage() {
-  const dist = path.join(kRoot, "dist");
-  const found = fs.existsSync(dist)
-    ? fs.readdirSync(dist).filter((n) => /^vusk-sandwich-.*-web$/.test(n)).map((n) => path.join(dist, n))
-    : [];
-  found.sort((a, b) => fs.statSync(a).mtimeMs - fs.statSync(b).mtimeMs);
-  return found.pop();
-}
 
 // Navigates and waits for the start screen: the time from navigation to the first look of
 // the page that shows what it then stays on for 3 s, once the game's canvas is showing.

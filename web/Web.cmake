@@ -123,8 +123,8 @@ function(vusk_web_test name)
   target_link_libraries(${name} PRIVATE -fexceptions "-sDISABLE_EXCEPTION_CATCHING=0" -O1)
 endfunction()
 
-# Qt's style images, the icons of the file dialog and of the dialogs' buttons, are 0.33 MB of
-# PNGs that no compression makes smaller: in the program they would be downloaded before
+# Qt's style images, the icons of the file dialog and of the dialogs' buttons, are PNGs that
+# no compression makes smaller: in the program they would be downloaded before
 # the game could start, and the start screen shows none of them. So they are built from
 # Qt's own source (VUSK_QT_SOURCE_DIR, which web/package.sh gives) into
 # vusk-sandwich-style.rcc beside the program, and the page hands them to the game with the

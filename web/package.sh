@@ -115,8 +115,8 @@ build_qt() {
     local started=$SECONDS
     rm -rf "$qt" "$qt.build"
     mkdir -p "$qt.build"
-    # Precompiled headers, which Qt leaves off for WebAssembly unless asked (-pch): with
-    # them and the answers above, Qt built in 7 minutes on 2 cores, configure included.
+    # Precompiled headers, which Qt leaves off for WebAssembly unless asked (-pch): they
+    # and the answers above make most of the build's time go to compiling.
     (cd "$qt.build" && "$wasm_src/configure" -platform wasm-emscripten -static -release -pch \
         -qt-host-path /usr -prefix "$qt" -- \
         ${qt_answers:+-C "$root/$qt_answers"} \

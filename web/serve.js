@@ -200,6 +200,7 @@ function serve(folder, { port = 8000, ...options } = {}) {
   return new Server(folder, { port, ...options }).start();
 }
 
+// The newest web package folder in dist/ (./package web), or undefined.
 function newestPackage() {
   const dist = path.join(__dirname, "..", "dist");
   const folders = fs.existsSync(dist)
@@ -237,4 +238,4 @@ if (require.main === module) {
     });
 }
 
-module.exports = { Server, serve, accepts };
+module.exports = { Server, serve, accepts, newestPackage };

@@ -527,8 +527,8 @@ void frmVuskSandwich::tmrCinematic_Timer() {
         const double from = now < cinematicDue_ - 0.001 ? now : cinematicDue_;
         cinematicDue_ = from + *interval / 1000.0;
         // Linux lets a long wait run over by up to a thousandth of it (the
-        // slack it gives poll timeouts), 11 ms on the longest delay: the
-        // timer wakes that much early, plus a millisecond, and
+        // slack it gives poll timeouts): the timer wakes that much early,
+        // plus a millisecond, and
         // tmrCinematic_Elapsed waits out the rest.
         const int wait = std::max(0, static_cast<int>(std::lround((cinematicDue_ - now) * 1000)));
         tmrCinematic->setInterval(wait - std::min(wait, wait / 1000 + 1));  // restarts the countdown

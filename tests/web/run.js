@@ -79,7 +79,7 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { Server } = require("../../web/serve");
+const { Server, newestPackage } = require("../../web/serve");
 const { withCollector } = require("./lib/inject");
 const { startXvfb } = require("./lib/xvfb");
 const { withTimeout } = require("./lib/tab");
@@ -120,16 +120,6 @@ function parseArgs(argv) {
   if (!(Number.isInteger(args.jobs) && args.jobs >= 1)) usage("--jobs takes a number, 1 or more");
   if (args.engines.length === 0) args.engines = ENGINES;
   return args;
-}
-
-function newestDist() {
-  const dist = path.join(ROOT, "dist");
-  if (!fs.existsSync(dist)) return null;
-  const found = fs.readdirSync(dist)
-    .filter((n) => /^vusk-sandwich-.*-web$/.test(n))
-    .map((n) => path.join(dist, n))
-    .sort((a, b) => fs.statSync(a).mtimeMs - fs.statSync(b).mtimeMs);
-  return found.length ? found[found.length - 1] : null;
 }
 
 function loadScenarios(names) {
@@ -200,7 +190,7 @@ async function runScenario(scenario, engine, { server, args, display, tally }) {
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));
-  const dist = args.dist || newestDist();
+  const dist = args.dist || newestPackage();
   const refuse = (why) => {
     console.log(why);
     console.log("0 passed, 1 failed");

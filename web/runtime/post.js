@@ -60,9 +60,8 @@ if (typeof navigator === "object" && navigator.permissions && navigator.permissi
 }
 
 // Qt makes its WebGL context with Emscripten's "enable every extension by default", which
-// asks the browser for each extension it supports, one call each: on a phone's slowed
-// processor that was 0.28 s of the start (two dozen extensions under SwiftShader), and the
-// game draws with none of them. Emscripten's own setup of the context still enables what its
+// asks the browser for each extension it supports, one call each: a measurable part of a
+// phone's start (bench/README.md), and the game draws with none of them. Emscripten's own setup of the context still enables what its
 // GL layer relies on (instancing and vertex arrays on WebGL 1, its timer queries, multi-draw);
 // only the loop over the rest is left out, by an empty list of supported extensions while it
 // runs.
