@@ -48,15 +48,15 @@ vusk_qt_source() {
 }
 
 # Builds a Qt once: runs BUILD (a function that builds it into PREFIX) unless PREFIX holds a
-# finished build, and marks it finished with DESCRIPTION. Builds of the same NAME (one per
-# target) take turns: one under way, from another script or a CI run's background, is
-# waited for, and then found finished.
-# Usage: vusk_qt_build_once NAME PREFIX DESCRIPTION BUILD
+# finished build, and marks it finished with DESCRIPTION. Builds of the same PREFIX take
+# turns: one under way, from another script or a CI run's background, is waited for, and
+# then found finished. A Qt of other options (another PREFIX) builds beside it.
+# Usage: vusk_qt_build_once PREFIX DESCRIPTION BUILD
 vusk_qt_build_once() {
-    local name=$1 prefix=$2 description=$3 build=$4
+    local prefix=$1 description=$2 build=$3
     mkdir -p "$vusk_cache"
-    exec 9>"$vusk_cache/lock-$name"
-    flock -n 9 || { echo "== Waiting for the build of Qt for $name under way"; flock 9; }
+    exec 9>"$vusk_cache/lock-$(basename "$prefix")"
+    flock -n 9 || { echo "== Waiting for the build of $(basename "$prefix") under way"; flock 9; }
     if [ ! -f "$prefix/vusk-complete" ]; then
         "$build"
         echo "$description" > "$prefix/vusk-complete"

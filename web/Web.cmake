@@ -99,14 +99,16 @@ cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK
 # one's start in a browser and splits the whole program by what it ran (split/split.sh):
 # Binaryen's wasm-split splits by the functions' names, which the link keeps for it
 # (--profiling-funcs) and the split leaves out.
+set(vusk_web_split_pre "${CMAKE_CURRENT_LIST_DIR}/runtime/split-pre.js")
+set(vusk_web_split_post "${CMAKE_CURRENT_LIST_DIR}/runtime/split.js" "${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js")
 add_link_options("$<${vusk_game}:-sSPLIT_MODULE>" "$<${vusk_game}:--profiling-funcs>"
-                 "$<${vusk_game}:-Wno-experimental>"
-                 "$<${vusk_game}:--pre-js=${CMAKE_CURRENT_LIST_DIR}/runtime/split-pre.js>"
-                 "$<${vusk_game}:--post-js=${CMAKE_CURRENT_LIST_DIR}/runtime/split.js>"
-                 "$<${vusk_game}:--post-js=${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js>")
+                 "$<${vusk_game}:-Wno-experimental>" "$<${vusk_game}:--pre-js=${vusk_web_split_pre}>")
+foreach(js IN LISTS vusk_web_split_post)
+  add_link_options("$<${vusk_game}:--post-js=${js}>")
+endforeach()
+# The deferred call sees these variables as they are at the end of the top folder.
 cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_CURRENT_LIST_DIR}/runtime/split-pre.js" "${CMAKE_CURRENT_LIST_DIR}/runtime/split.js"
-  "${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js")
+  ${vusk_web_split_pre} ${vusk_web_split_post})
 
 # The tests run under node (tests/web/wasm-test.js): they hand their exit status to it and
 # read and write the machine's own files. The game never ends its runtime, the page

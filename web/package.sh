@@ -134,7 +134,7 @@ build_qt() {
     echo "== Qt built in $((SECONDS - started)) s"
 }
 
-vusk_qt_build_once wasm "$qt" "$qt_version $em_version ${qt_options[*]}" build_qt
+vusk_qt_build_once "$qt" "$qt_version $em_version ${qt_options[*]}" build_qt
 [ "$mode" = --qt-only ] && exit 0
 
 # --- The game ----------------------------------------------------------------------------

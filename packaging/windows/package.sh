@@ -108,7 +108,7 @@ build_qt() {
     echo "== Qt built in $((SECONDS - started)) s"
 }
 
-vusk_qt_build_once "$triple" "$qt" "$qt_version ${qt_options[*]}" build_qt
+vusk_qt_build_once "$qt" "$qt_version ${qt_options[*]}" build_qt
 [ "$mode" = --qt-only ] && exit 0
 
 # --- The game ----------------------------------------------------------------------------
