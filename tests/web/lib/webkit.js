@@ -20,7 +20,7 @@ const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const KEYS = {
   Enter: Key.ENTER, Escape: Key.ESCAPE, Tab: Key.TAB, Backspace: Key.BACK_SPACE,
   ArrowDown: Key.ARROW_DOWN, ArrowUp: Key.ARROW_UP, ArrowLeft: Key.ARROW_LEFT,
-  ArrowRight: Key.ARROW_RIGHT, Home: Key.HOME, End: Key.END, Delete: Key.DELETE,
+  ArrowRight: Key.ARROW_RIGHT, Home: Key.HOME, End: Key.END, Delete: Key.DELETE, Shift: Key.SHIFT,
 };
 
 function freePort() {

@@ -7,8 +7,8 @@
 // in a tab of its own; a save through the game's dialog, the bar listing it and a player's
 // click downloading it; what the browser answered about keeping the files, held against the
 // bar's words; the host's page reloaded, the file still there and loaded back; "Upload a
-// save file…" opening the file picker from the keyboard; the bar in a phone-sized frame;
-// the link opening the game at the top of a tab.
+// save file…" opening the file picker from the keyboard; the bar in a phone-sized frame; the
+// link opening the game at the top of a tab.
 //
 // What each engine did with the frame's storage and its service worker is logged.
 "use strict";
@@ -17,9 +17,11 @@ const fs = require("fs");
 const path = require("path");
 const { Server } = require("../../../web/serve");
 const game = require("../lib/game");
+const { COLLECTOR } = require("../lib/inject");
 
 const SAVE = "framed_save";
 
+// The host's page, its frame of the size itch.io is told to give the game (docs/web.md).
 function hostPage(gameUrl) {
   return `<!doctype html>
 <html lang="en">
@@ -35,7 +37,7 @@ function hostPage(gameUrl) {
 </head>
 <body>
 <header>Another site's page, with the game in a frame</header>
-<iframe id="game" src="${gameUrl}" width="960" height="680" allow="fullscreen" allowfullscreen></iframe>
+<iframe id="game" src="${gameUrl}" width="800" height="600" allow="fullscreen" allowfullscreen></iframe>
 </body>
 </html>
 `;
@@ -98,12 +100,12 @@ async function play(t, hostUrl) {
           words.tab !== null && words.tab.href === t.url && words.tab.target === "_blank" && !words.installing,
           JSON.stringify(words));
 
-  // A save through the game's dialog. The page gave its canvas the keyboard as the game
-  // showed; the keys go to the frame that has it.
-  await frame.evaluate(() => document.getElementById("screen").focus());
+  // A save through the game's dialog, the keyboard given to the game's canvas.
+  await frame.focus("#screen");
   const opened = await game.typeIntoDialog(frame, "s", SAVE);
-  const windows = await frame.evaluate(() => vuskGame.windows().map((w) => `${Math.round(w.width)} x ${Math.round(w.height)}`));
-  t.log(`in a 960 x 680 frame, the window and the Save dialog with their frames: ${windows.join(", ")}`);
+  const sizes = await frame.evaluate(() => [document.getElementById("screen").getBoundingClientRect(), ...vuskGame.windows()]
+    .map((r) => `${Math.round(r.width)} x ${Math.round(r.height)}${r.kind ? " (" + r.kind + ")" : ""}`));
+  t.log(`in the 800 x 600 frame: the canvas ${sizes[0]}; with their frames, ${sizes.slice(1).join(", ")}`);
   await game.key(frame, "Enter");
   const saved = opened && await game.waitForSave(frame, SAVE + ".txt");
   await game.waitForBox(frame);  // "Game saved."
@@ -140,17 +142,20 @@ async function play(t, hostUrl) {
       return "navigator.serviceWorker refused: " + e;
     }
   });
-  t.log(`in the frame: persisted() at the start ${answers.page.persisted}, persist() ${answers.page.persist}, ` +
+  t.log(`${t.browserVersion} in the frame: persisted() at the start ${answers.page.persisted}, persist() ${answers.page.persist}, ` +
         `persisted() now ${answers.now}; the service worker: ${offline}; ${registration}`);
 
   // The host's page reloaded: the frame's storage is still there, and the file loads back.
   await tab.reload();
   t.check("the game starts again after a reload of the host's page", await game.waitForGame(frame));
+  // The recorder, which WebKit's test server could not put into a page of the worker's: it
+  // takes up the report of the frame's earlier page, kept in its session storage.
+  await frame.evaluate(COLLECTOR);
   const kept = await game.readSave(frame, SAVE + ".txt");
   t.check("the frame's save file is still there after the reload", kept !== null && first !== null && kept.equals(first),
           String(await game.saveNames(frame)));
   t.log(`after the host's page's reload: ${kept !== null ? "the frame's storage was kept" : "the frame's storage was gone"}`);
-  await frame.evaluate(() => document.getElementById("screen").focus());
+  await frame.focus("#screen");
   await game.loadThroughDialog(frame, SAVE + ".txt");
   await game.waitForNoBox(frame);
   await game.saveThroughDialog(frame, "framed_after_load");
@@ -163,18 +168,6 @@ async function play(t, hostUrl) {
           after !== null && first !== null && game.fields(after).slice(1).join() === game.fields(first).slice(1).join() &&
           Number(game.fields(after)[0]) >= Number(game.fields(first)[0]), `${first} then ${after}`);
 
-  // "Upload a save file…": a button the keyboard reaches, which opens the file picker (the
-  // picker itself is the system's, which no driver shows: the input's click is counted).
-  const focused = await frame.evaluate(() => {
-    window.pickerOpened = 0;
-    document.getElementById("upload").click = () => { window.pickerOpened++; };
-    document.getElementById("upload-button").focus();
-    return document.activeElement.tagName + " " + document.activeElement.textContent;
-  });
-  await frame.press("Enter");
-  const picked = await frame.waitFor(() => window.pickerOpened, 5);
-  t.check("Upload a save file… is a button that Enter takes, and it opens the file picker",
-          focused === "BUTTON Upload a save file…" && picked === 1, `${focused}: ${picked}`);
   if (t.engine === "chromium") {
     // Their names as a screen reader is told them (Chromium's accessibility tree).
     const page = await tab.frameOf("#game");
@@ -203,13 +196,9 @@ async function play(t, hostUrl) {
           JSON.stringify(layout));
 
   const report = await frame.report();
-  if (report) {
-    t.check("no uncaught exception, unhandled rejection or logged error in the frame",
-            report.errors.length === 0 && !report.console.some((l) => l.startsWith("error:")),
-            report.errors.concat(report.console.filter((l) => l.startsWith("error:"))).join("; "));
-  } else {
-    t.log("the frame's page has no recorder after the reload (it came from the service worker)");
-  }
+  t.check("no uncaught exception, unhandled rejection or logged error in the frame",
+          report.errors.length === 0 && !report.console.some((l) => l.startsWith("error:")),
+          report.errors.concat(report.console.filter((l) => l.startsWith("error:"))).join("; "));
 
   // The link's page: the same files at the top of a tab of its own.
   const own = await t.openTab();
@@ -217,6 +206,20 @@ async function play(t, hostUrl) {
   t.check("the game starts from the link at the top of a tab", await game.waitForGame(own));
   const ownWords = await own.evaluate(() => document.getElementById("keeping").textContent);
   t.check("there the bar says nothing of frames", ownWords.length > 0 && !/frame/.test(ownWords), ownWords);
+  // "Upload a save file…": a button the keyboard reaches, which opens the file picker (the
+  // picker itself is the system's, which no driver shows: the input's click is counted).
+  // Here, at the top: in a frame of another site Firefox's driver hands Enter to the
+  // button (keydown, keypress) without the click that follows it.
+  await own.evaluate(() => {
+    window.pickerOpened = 0;
+    document.getElementById("upload").click = () => { window.pickerOpened++; };
+    document.getElementById("upload-button").focus();
+  });
+  const focused = await own.evaluate(() => document.activeElement.tagName + " " + document.activeElement.textContent);
+  await own.press("Enter");
+  const picked = await own.waitFor(() => window.pickerOpened, 5);
+  t.check("Upload a save file… is a button that Enter takes, and it opens the file picker",
+          focused === "BUTTON Upload a save file…" && picked === 1, `${focused}: ${picked}`);
   const shared = (await game.saveNames(own)).includes(SAVE + ".txt");
   t.log(`the game's own tab ${shared ? "lists the frame's save file: storage shared" : "does not list the frame's save file: kept apart"}`);
   await own.screenshot("4-own-tab");
