@@ -154,7 +154,6 @@ async function play(t, hostUrl) {
   const kept = await game.readSave(frame, SAVE + ".txt");
   t.check("the frame's save file is still there after the reload", kept !== null && first !== null && kept.equals(first),
           String(await game.saveNames(frame)));
-  t.log(`after the host's page's reload: ${kept !== null ? "the frame's storage was kept" : "the frame's storage was gone"}`);
   await frame.focus("#screen");
   await game.loadThroughDialog(frame, SAVE + ".txt");
   await game.waitForNoBox(frame);
@@ -220,8 +219,9 @@ async function play(t, hostUrl) {
   const picked = await own.waitFor(() => window.pickerOpened, 5);
   t.check("Upload a save file… is a button that Enter takes, and it opens the file picker",
           focused === "BUTTON Upload a save file…" && picked === 1, `${focused}: ${picked}`);
-  const shared = (await game.saveNames(own)).includes(SAVE + ".txt");
-  t.log(`the game's own tab ${shared ? "lists the frame's save file: storage shared" : "does not list the frame's save file: kept apart"}`);
+  const names = await game.saveNames(own);
+  t.check("the game's own tab lists none of the frame's save files, as the frame's bar said",
+          !names.includes(SAVE + ".txt"), String(names));
   await own.screenshot("4-own-tab");
 }
 
