@@ -3,8 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a browser: builds Qt for WebAssembly from Debian's own qt6-base source once
 # (cached outside the clone) with Debian's Emscripten, builds the game with it, and writes
-# dist/vusk-sandwich-<version>-web/ (index.html at its top, for any static web server) and
-# its zip.
+# dist/vusk-sandwich-<version>-web/ (index.html at its top, with precompressed twins, for a
+# static web server of one's own) and dist/vusk-sandwich-<version>-web-host.zip (the same
+# files at the zip's top without the twins, for a game host: itch.io, Netlify, Cloudflare
+# Pages, GitHub Pages).
 #
 #   web/package.sh [--qt-only|--build-only|--test-only|--deps-only]
 #
@@ -33,7 +35,7 @@ build=$root/build-web
 
 # --- What the build needs ----------------------------------------------------------------
 vusk_need cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev emscripten binaryen \
-          fonts-liberation2 fonttools zip nodejs
+          fonts-liberation2 fonttools nodejs
 
 qt_version=$(vusk_qt_version)
 em_version=$(cat /usr/share/emscripten/emscripten-version.txt)
@@ -173,12 +175,13 @@ vusk_need chromium
 vusk_npm_ci
 web/split/split.sh "$build"
 
-# --- The folder and the zip --------------------------------------------------------------
+# --- The folder and the host's zip -------------------------------------------------------
 version=$(sed -n 's/^project(VuskSandwich VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=vusk-sandwich-$version-web
 out=dist/$name
+host_zip=dist/$name-host.zip
 echo "== Packing into $out/"
-rm -rf "$out" "$out.zip"
+rm -rf "$out" "$out.zip" "$host_zip"
 mkdir -p "$out"
 # The game (its two parts, and Qt's style images where they are kept beside it) and Qt's
 # loader; the page, its scripts, its manifest and the font's licence from web/page/; the icons the
@@ -192,12 +195,13 @@ for icon in $(grep -oh 'icons/[0-9x]*/vusk-sandwich\.png' "$out/index.html" "$ou
     cp "resources/$icon" "$out/$icon"
 done
 cp LICENSES/GPL-3.0-or-later.txt "$out/"
-# The page's progress bar, the service worker's list of files and its version, and the
-# precompressed twins (NAME.br, NAME.gz) that hosts can serve in place of compressing.
+# The program's folder named by its contents, the page's progress bar, the service worker's
+# list of files and its version, the hosts' _headers, and the precompressed twins (NAME.br,
+# NAME.gz) that a server of one's own can send in place of compressing.
 node web/pack.js "$out"
-(cd dist && zip -qr -9 "$name.zip" "$name")
-# Each file as it is, gzipped, and as a host that serves the twins sends it (its .br, or the
-# file itself where it has none: the images).
+node web/host-zip.js "$out" "$host_zip"
+# Each file as it is, gzipped, and as a server that sends the twins sends it (its .br, or the
+# file itself where it has none: the images). A host compresses on the fly, or not at all.
 total=0
 total_gz=0
 total_br=0
@@ -213,5 +217,6 @@ for f in $(find "$out" -type f | sort); do
     total_br=$((total_br + br))
     printf '%10d bytes %10d gzipped %10d brotli  %s\n' "$size" "$gz" "$br" "${f#"$out"/}"
 done
-printf '%10d bytes %10d gzipped %10d brotli  in all, and %d bytes of twins; %s.zip: %d bytes\n' \
-    "$total" "$total_gz" "$total_br" "$twins" "$out" "$(stat -c %s "$out.zip")"
+printf '%10d bytes %10d gzipped %10d brotli  in all, and %d bytes of twins\n' \
+    "$total" "$total_gz" "$total_br" "$twins"
+printf '%s: %d bytes\n' "$host_zip" "$(stat -c %s "$host_zip")"

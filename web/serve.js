@@ -55,7 +55,8 @@ function accepts(header, coding) {
 //
 // Options: plain, twins (above); cacheControl, a Cache-Control header for every file (none
 // by default, as a host that is not told); page(body, request), which may return another
-// body for a page the browser navigates to (the browser test's error recorder).
+// body for a page the browser navigates to, in a tab or a frame (the browser test's error
+// recorder).
 class Server {
   constructor(folder, { port = 0, host = "127.0.0.1", plain = false, twins = true, cacheControl = null,
                         page = null } = {}) {
@@ -143,8 +144,9 @@ class Server {
       ETag: etag,
     };
     if (cacheControl) headers["Cache-Control"] = cacheControl;
-    // A page that the recorder is put into differs by how it is fetched: no ETag for it.
-    const navigation = page && ext === ".html" && request.headers["sec-fetch-dest"] === "document";
+    // A page that the recorder is put into differs by how it is fetched: no ETag for it. A
+    // page shown in a frame is navigated to as well.
+    const navigation = page && ext === ".html" && ["document", "iframe"].includes(request.headers["sec-fetch-dest"]);
     if (page && ext === ".html") {
       headers.Vary = "Sec-Fetch-Dest";
       if (navigation) delete headers.ETag;

@@ -64,6 +64,12 @@
 //   errors(), consoleLines()            the page's uncaught exceptions and unhandled
 //                                       rejections, and what it logged ("warn: text"), so
 //                                       far, over all the pages the tab showed
+//   frame(selector)                     the page in a frame of the tab's page, which the game
+//                                       helpers take as they take a tab (lib/tab.js): evaluate,
+//                                       waitFor, press, type, download; focus(selector),
+//                                       the keyboard to an element of it; clickOn(selector),
+//                                       a click on one; report(), its recorder's errors and
+//                                       console lines
 //   close()
 // Game helpers (waiting for the game, the file dialog by the keyboard, save files in the
 // page) are in lib/game.js.

@@ -89,6 +89,25 @@ class PuppeteerTab extends TabBase {
     return null;
   }
 
+  // The page in the frame element `selector` names, found anew each time: a reload of the
+  // page around it makes another.
+  async frameOf(selector) {
+    const element = await this.page.waitForSelector(selector, { timeout: 30000 });
+    const frame = await element.contentFrame();
+    await element.dispose();
+    if (!frame) throw new Error("no page in the frame " + selector);
+    return frame;
+  }
+
+  async frameEvaluate(selector, fn, ...args) { return (await this.frameOf(selector)).evaluate(fn, ...args); }
+
+  async frameClick(selector, target) {
+    await this.front();
+    const element = await (await this.frameOf(selector)).waitForSelector(target, { timeout: 30000 });
+    await element.click();
+    await element.dispose();
+  }
+
   // What the player sees of the tab, in front.
   async capture(file) {
     await this.front();

@@ -92,6 +92,56 @@ class TabBase {
   tap() { throw new Error(`${this.engine}: tap() needs a tab opened with { phone: true }`); }
 }
 
+// The page in a frame of a tab's page (the frame element `selector` names), as a scenario
+// plays it: the game helpers (game.js) take it as they take a tab. Its scripts run in the
+// frame's page; keys go to the tab, where the frame's page has the keyboard once it has the
+// focus (focus(target)); clickOn(target) is a player's click on an element of the frame's
+// page; screenshots are the tab's.
+class FrameView {
+  constructor(tab, selector) {
+    this.tab = tab;
+    this.selector = selector;
+  }
+
+  get engine() { return this.tab.engine; }
+  evaluate(fn, ...args) { return this.tab.frameEvaluate(this.selector, fn, ...args); }
+  clickOn(target) { return this.tab.frameClick(this.selector, target); }
+
+  // The keyboard to `target`, an element of the frame's page: the page around it hands the
+  // frame the focus, as a player's click into it does, and the frame's page gives it to the
+  // element. A driver's click at a point of a frame of another site reaches no page in
+  // Firefox (WebDriver BiDi), and a frame's page cannot take the focus from the page around
+  // it by itself in Firefox and WebKit.
+  async focus(target) {
+    await this.tab.evaluate((selector) => document.querySelector(selector).focus(), this.selector);
+    const took = () => this.evaluate((t) => {
+      const element = document.querySelector(t);
+      element.focus();
+      return document.activeElement === element;
+    }, target);
+    if (await took()) return;
+    // WebKit lets a frame's page move the focus once the player did something in it: a
+    // press of Shift, which nothing on the page takes.
+    await this.tab.press("Shift");
+    if (!await took()) throw new Error(`the frame's page did not take the focus to ${target}`);
+  }
+  press(key, modifiers) { return this.tab.press(key, modifiers); }
+  type(text) { return this.tab.type(text); }
+  screenshot(name) { return this.tab.screenshot(name); }
+  download(trigger, name, seconds) { return this.tab.download(trigger, name, seconds, this); }
+
+  // The frame's page's uncaught exceptions and unhandled rejections, and what it logged, as
+  // its recorder (collector.js) holds them: since its first load, kept in the frame's
+  // session storage.
+  report() {
+    return this.evaluate(() => (window.__vuskTest
+      ? { errors: window.__vuskTest.errors, console: window.__vuskTest.console } : null));
+  }
+}
+FrameView.prototype.waitFor = TabBase.prototype.waitFor;
+
+TabBase.prototype.frame = function (selector = "iframe") { return new FrameView(this, selector); };
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-module.exports = { TabBase, sleep, withTimeout };
+module.exports = { TabBase, FrameView, sleep, withTimeout };

@@ -20,7 +20,7 @@ const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const KEYS = {
   Enter: Key.ENTER, Escape: Key.ESCAPE, Tab: Key.TAB, Backspace: Key.BACK_SPACE,
   ArrowDown: Key.ARROW_DOWN, ArrowUp: Key.ARROW_UP, ArrowLeft: Key.ARROW_LEFT,
-  ArrowRight: Key.ARROW_RIGHT, Home: Key.HOME, End: Key.END, Delete: Key.DELETE,
+  ArrowRight: Key.ARROW_RIGHT, Home: Key.HOME, End: Key.END, Delete: Key.DELETE, Shift: Key.SHIFT,
 };
 
 function freePort() {
@@ -76,6 +76,24 @@ class WebKitTab extends TabBase {
     return this.driver.executeScript(fn, ...args);
   }
 
+  // work() with WebDriver in the page of the frame element `selector` names; back at the
+  // tab's page afterwards.
+  async inFrame(selector, work) {
+    await this.ensure();
+    await this.driver.switchTo().frame(await this.driver.findElement(By.css(selector)));
+    try {
+      return await work();
+    } finally {
+      await this.driver.switchTo().defaultContent();
+    }
+  }
+
+  frameEvaluate(selector, fn, ...args) { return this.inFrame(selector, () => this.driver.executeScript(fn, ...args)); }
+
+  frameClick(selector, target) {
+    return this.inFrame(selector, async () => { await this.driver.findElement(By.css(target)).click(); });
+  }
+
   keyActions(keys, { ctrl = false, alt = false, shift = false } = {}) {
     const held = [ctrl && Key.CONTROL, alt && Key.ALT, shift && Key.SHIFT].filter(Boolean);
     let actions = this.driver.actions({ async: true });
@@ -111,9 +129,10 @@ class WebKitTab extends TabBase {
 
   // MiniBrowser saves no download where a test can find it, so the link the page makes is
   // caught in the page as it is clicked, and the file it names is read from its blob: the
-  // same bytes, the same name, only not written to disk by the browser.
-  async download(trigger, name, seconds = 10) {
-    await this.evaluate(() => {
+  // same bytes, the same name, only not written to disk by the browser. `page` is the tab,
+  // or a frame's page (tab.js) that downloads.
+  async download(trigger, name, seconds = 10, page = this) {
+    await page.evaluate(() => {
       window.__vuskDownloads = [];
       if (HTMLAnchorElement.prototype.__vuskClick) return;
       const click = HTMLAnchorElement.prototype.click;
@@ -125,7 +144,7 @@ class WebKitTab extends TabBase {
       };
     });
     await trigger();
-    const found = await this.waitFor(async (wanted) => {
+    const found = await page.waitFor(async (wanted) => {
       const all = await Promise.all(window.__vuskDownloads || []);
       const hit = all.find((d) => d.name === wanted);
       return hit ? hit.bytes : null;

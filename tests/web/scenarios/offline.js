@@ -49,15 +49,20 @@ function holdsExactly(cache, list) {
          list.files.every((f) => cache[f.path] === f.sha256);
 }
 
+// The folder of the game's program in a packed folder (web/pack.js): game/KEY/.
+function programFolder(folder) {
+  const [key] = fs.readdirSync(path.join(folder, "game"));
+  return path.join(folder, "game", key);
+}
+
 // The package again, as another version: the page and the game's JavaScript changed, the
 // rest as it was, packed by the same step as ./package web (without the twins, which the
 // test's server does not send).
 function rebuild(folder, into) {
-  fs.cpSync(folder, into, { recursive: true });
-  for (const name of fs.readdirSync(into)) if (/\.(br|gz)$/.test(name)) fs.rmSync(path.join(into, name));
+  fs.cpSync(folder, into, { recursive: true, filter: (from) => !/\.(br|gz)$/.test(from) });
   const page = path.join(into, "index.html");
   fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace("<head>", '<head>\n<meta name="vusk-build" content="2">'));
-  fs.appendFileSync(path.join(into, "vusk-sandwich.js"), "\n// build 2\n");
+  fs.appendFileSync(path.join(programFolder(into), "vusk-sandwich.js"), "\n// build 2\n");
   fs.copyFileSync(path.join(ROOT, "web", "page", "sw.js"), path.join(into, "sw.js"));
   execFileSync(process.execPath, [path.join(ROOT, "web", "pack.js"), into, "--no-twins"], { stdio: "pipe" });
 }
@@ -77,8 +82,9 @@ async function waitForGameAcrossRefresh(tab, seconds) {
 
 async function run(t) {
   const first = packageList(t.server.folder);
+  const program = path.relative(t.server.folder, programFolder(t.server.folder));
   t.check("the package lists its files for the worker", first.files.length > 5 &&
-          ["index.html", "vusk-sandwich.wasm", "vusk-sandwich.js", "qtloader.js", "manifest.webmanifest"]
+          ["index.html", `${program}/vusk-sandwich.wasm`, `${program}/vusk-sandwich.js`, "qtloader.js", "manifest.webmanifest"]
             .every((p) => first.files.some((f) => f.path === p)), first.files.map((f) => f.path).join(" "));
 
   const tab = await t.openTab();
@@ -166,7 +172,7 @@ async function run(t) {
     t.check("the new version's files replace the old ones, every one", names.length === 1 && holdsExactly(kept[nextCache], next),
             JSON.stringify(names));
     t.check("the new page got the new game's JavaScript",
-            await tab.evaluate(async () => (await (await fetch("vusk-sandwich.js")).text()).endsWith("// build 2\n")));
+            await tab.evaluate(async () => (await (await fetch(kGameFolder + "vusk-sandwich.js")).text()).endsWith("// build 2\n")));
     const after = await game.readSave(tab, "kept_across_versions.txt");
     t.check("the save files stay across versions", after !== null && after.equals(Buffer.from(save)), String(after));
 

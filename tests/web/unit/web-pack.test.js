@@ -34,19 +34,27 @@ function folder() {
 const pack = (dir, ...args) => execFileSync(process.execPath, [kPack, dir, ...args], { stdio: "pipe" });
 const sha256 = (file) => crypto.createHash("sha256").update(fs.readFileSync(file)).digest("hex");
 
+// The folder of the game's program, as the packed page names it.
+function programFolder(dir) {
+  const page = fs.readFileSync(path.join(dir, "index.html"), "utf8");
+  return JSON.parse(/const kGameFolder = (".*");/.exec(page)[1]);
+}
+
 function workerList(dir) {
   const text = fs.readFileSync(path.join(dir, "sw.js"), "utf8");
   const start = text.indexOf("const kPackage = ") + "const kPackage = ".length;
   return JSON.parse(text.slice(start, text.indexOf(";\n", start)));
 }
 
-test("the worker lists every file of the folder but itself and the twins, with its size and hash", () => {
+test("the worker lists every file of the folder but itself, the twins and _headers, with its size and hash", () => {
   const dir = folder();
   fs.writeFileSync(path.join(dir, "added-later.txt"), "a file nobody told the worker about\n");
   pack(dir);
   const list = workerList(dir);
+  const program = programFolder(dir);
   assert.deepEqual(list.files.map((f) => f.path),
-                   ["added-later.txt", "icons/192x192/vusk-sandwich.png", "index.html", "vusk-sandwich.js", "vusk-sandwich.wasm"]);
+                   ["added-later.txt", program + "vusk-sandwich.js", program + "vusk-sandwich.wasm",
+                    "icons/192x192/vusk-sandwich.png", "index.html"]);
   for (const f of list.files) {
     assert.equal(f.size, fs.statSync(path.join(dir, f.path)).size, f.path);
     assert.equal(f.sha256, sha256(path.join(dir, f.path)), f.path);
@@ -60,10 +68,28 @@ test("the page is told the sizes of the game's two files", () => {
   const page = fs.readFileSync(path.join(dir, "index.html"), "utf8");
   const line = page.split("\n").find((l) => l.trimStart().startsWith("const kGameFileBytes = "));
   const sizes = JSON.parse(line.trim().slice("const kGameFileBytes = ".length, -1));
+  const program = path.join(dir, programFolder(dir));
   assert.deepEqual(sizes, {
-    "vusk-sandwich.wasm": fs.statSync(path.join(dir, "vusk-sandwich.wasm")).size,
-    "vusk-sandwich.js": fs.statSync(path.join(dir, "vusk-sandwich.js")).size,
+    "vusk-sandwich.wasm": fs.statSync(path.join(program, "vusk-sandwich.wasm")).size,
+    "vusk-sandwich.js": fs.statSync(path.join(program, "vusk-sandwich.js")).size,
   });
+});
+
+test("the program moves into a folder named by its contents, which the page names", () => {
+  const a = folder();
+  const b = folder();
+  pack(a, "--no-twins");
+  pack(b, "--no-twins");
+  const named = programFolder(a);
+  assert.match(named, /^game\/[0-9a-f]{16}\/$/);
+  assert.equal(programFolder(b), named);
+  assert.deepEqual(fs.readdirSync(path.join(a, named)).sort(), ["vusk-sandwich.js", "vusk-sandwich.wasm"]);
+  assert.ok(!fs.existsSync(path.join(a, "vusk-sandwich.wasm")));
+  // One byte of the program changed and packed again: another folder, the old one gone.
+  fs.appendFileSync(path.join(b, named, "vusk-sandwich.js"), " ");
+  pack(b);
+  assert.notEqual(programFolder(b), named);
+  assert.deepEqual(fs.readdirSync(path.join(b, "game")), [programFolder(b).split("/")[1]]);
 });
 
 test("the version follows the contents: the same files give the same key, one changed byte another", () => {
@@ -84,7 +110,8 @@ test("the version follows the contents: the same files give the same key, one ch
 test("each compressible file gets .br and .gz twins that decode to it; images and the twins get none", () => {
   const dir = folder();
   pack(dir);
-  for (const name of ["index.html", "sw.js", "vusk-sandwich.js", "vusk-sandwich.wasm"]) {
+  const program = programFolder(dir);
+  for (const name of ["index.html", "sw.js", program + "vusk-sandwich.js", program + "vusk-sandwich.wasm"]) {
     const original = fs.readFileSync(path.join(dir, name));
     assert.deepEqual(zlib.brotliDecompressSync(fs.readFileSync(path.join(dir, name + ".br"))), original, name);
     assert.deepEqual(zlib.gunzipSync(fs.readFileSync(path.join(dir, name + ".gz"))), original, name);
@@ -116,30 +143,31 @@ test("Accept-Encoding is read as browsers write it, q=0 refusing a coding", () =
 test("the server sends the twins, compresses what has none, types the .wasm, and keeps to its folder", async (t) => {
   const dir = folder();
   pack(dir);
-  fs.rmSync(path.join(dir, "vusk-sandwich.js.br"));
-  fs.rmSync(path.join(dir, "vusk-sandwich.js.gz"));
+  const program = programFolder(dir);
+  fs.rmSync(path.join(dir, program, "vusk-sandwich.js.br"));
+  fs.rmSync(path.join(dir, program, "vusk-sandwich.js.gz"));
   const server = await serve(dir, { port: 0 });
   t.after(() => server.close());
-  const wasm = fs.readFileSync(path.join(dir, "vusk-sandwich.wasm"));
+  const wasm = fs.readFileSync(path.join(dir, program, "vusk-sandwich.wasm"));
 
-  let r = await get(server.url + "vusk-sandwich.wasm", { "Accept-Encoding": "gzip, deflate, br" });
+  let r = await get(server.url + program + "vusk-sandwich.wasm", { "Accept-Encoding": "gzip, deflate, br" });
   assert.equal(r.headers["content-type"], "application/wasm");
   assert.equal(r.headers["content-encoding"], "br");
-  assert.deepEqual(r.body, fs.readFileSync(path.join(dir, "vusk-sandwich.wasm.br")));
+  assert.deepEqual(r.body, fs.readFileSync(path.join(dir, program, "vusk-sandwich.wasm.br")));
 
-  r = await get(server.url + "vusk-sandwich.wasm", { "Accept-Encoding": "gzip" });
+  r = await get(server.url + program + "vusk-sandwich.wasm", { "Accept-Encoding": "gzip" });
   assert.equal(r.headers["content-encoding"], "gzip");
   assert.deepEqual(zlib.gunzipSync(r.body), wasm);
 
-  r = await get(server.url + "vusk-sandwich.wasm");
+  r = await get(server.url + program + "vusk-sandwich.wasm");
   assert.equal(r.headers["content-encoding"], undefined);
   assert.deepEqual(r.body, wasm);
 
   // No twin: gzipped on the fly, with no length known in advance.
-  r = await get(server.url + "vusk-sandwich.js", { "Accept-Encoding": "br, gzip" });
+  r = await get(server.url + program + "vusk-sandwich.js", { "Accept-Encoding": "br, gzip" });
   assert.equal(r.headers["content-encoding"], "gzip");
   assert.equal(r.headers["content-length"], undefined);
-  assert.deepEqual(zlib.gunzipSync(r.body), fs.readFileSync(path.join(dir, "vusk-sandwich.js")));
+  assert.deepEqual(zlib.gunzipSync(r.body), fs.readFileSync(path.join(dir, program, "vusk-sandwich.js")));
 
   r = await get(server.url, { "Accept-Encoding": "br" });
   assert.equal(r.headers["content-type"], "text/html; charset=utf-8");
@@ -148,7 +176,8 @@ test("the server sends the twins, compresses what has none, types the .wasm, and
   r = await get(server.url + "icons/192x192/vusk-sandwich.png", { "Accept-Encoding": "br, gzip" });
   assert.equal(r.headers["content-encoding"], undefined);
 
-  r = await get(server.url + "vusk-sandwich.wasm", { "If-None-Match": (await get(server.url + "vusk-sandwich.wasm")).headers.etag });
+  const wasmUrl = server.url + program + "vusk-sandwich.wasm";
+  r = await get(wasmUrl, { "If-None-Match": (await get(wasmUrl)).headers.etag });
   assert.equal(r.status, 304);
 
   // A file beside the folder, asked for past it in the ways a path can be written.
@@ -168,8 +197,9 @@ test("a plain server sends every file as it is", async (t) => {
   pack(dir);
   const server = await serve(dir, { port: 0, plain: true });
   t.after(() => server.close());
-  const r = await get(server.url + "vusk-sandwich.wasm", { "Accept-Encoding": "gzip, br" });
+  const wasm = programFolder(dir) + "vusk-sandwich.wasm";
+  const r = await get(server.url + wasm, { "Accept-Encoding": "gzip, br" });
   assert.equal(r.headers["content-encoding"], undefined);
   assert.equal(r.headers["content-type"], "application/wasm");
-  assert.equal(r.body.length, fs.statSync(path.join(dir, "vusk-sandwich.wasm")).size);
+  assert.equal(r.body.length, fs.statSync(path.join(dir, wasm)).size);
 });
