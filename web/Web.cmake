@@ -98,15 +98,18 @@ cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK
 # functions it runs (runtime/profile.js), which plays as a whole. web/package.sh plays that
 # one's start in a browser and splits the whole program by what it ran (split/split.sh):
 # Binaryen's wasm-split splits by the functions' names, which the link keeps for it
-# (--profiling-funcs) and the split leaves out.
+# (--profiling-funcs) and the split leaves out. runtime/accessibility.js, the game's
+# accessibility mirrored into the page, comes between the two: the second part's arrival
+# starts it, and the recorder, which never fetches that part, records none of it.
 add_link_options("$<${vusk_game}:-sSPLIT_MODULE>" "$<${vusk_game}:--profiling-funcs>"
                  "$<${vusk_game}:-Wno-experimental>"
                  "$<${vusk_game}:--pre-js=${CMAKE_CURRENT_LIST_DIR}/runtime/split-pre.js>"
                  "$<${vusk_game}:--post-js=${CMAKE_CURRENT_LIST_DIR}/runtime/split.js>"
+                 "$<${vusk_game}:--post-js=${CMAKE_CURRENT_LIST_DIR}/runtime/accessibility.js>"
                  "$<${vusk_game}:--post-js=${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js>")
 cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_CURRENT_LIST_DIR}/runtime/split-pre.js" "${CMAKE_CURRENT_LIST_DIR}/runtime/split.js"
-  "${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js")
+  "${CMAKE_CURRENT_LIST_DIR}/runtime/accessibility.js" "${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js")
 
 # The tests run under node (tests/web/wasm-test.js): they hand their exit status to it and
 # read and write the machine's own files. The game never ends its runtime, the page
