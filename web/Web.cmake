@@ -107,9 +107,12 @@ add_link_options("$<${vusk_game}:-sSPLIT_MODULE>" "$<${vusk_game}:--profiling-fu
                  "$<${vusk_game}:--post-js=${CMAKE_CURRENT_LIST_DIR}/runtime/split.js>"
                  "$<${vusk_game}:--post-js=${CMAKE_CURRENT_LIST_DIR}/runtime/accessibility.js>"
                  "$<${vusk_game}:--post-js=${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js>")
+# A deferred call reads its variables when it runs, from the top directory: the folder is
+# kept in a variable of its own.
+set(vusk_web_runtime "${CMAKE_CURRENT_LIST_DIR}/runtime")
 cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_CURRENT_LIST_DIR}/runtime/split-pre.js" "${CMAKE_CURRENT_LIST_DIR}/runtime/split.js"
-  "${CMAKE_CURRENT_LIST_DIR}/runtime/accessibility.js" "${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js")
+  "${vusk_web_runtime}/split-pre.js" "${vusk_web_runtime}/split.js"
+  "${vusk_web_runtime}/accessibility.js" "${vusk_web_runtime}/profile.js")
 
 # The tests run under node (tests/web/wasm-test.js): they hand their exit status to it and
 # read and write the machine's own files. The game never ends its runtime, the page

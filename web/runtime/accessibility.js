@@ -284,7 +284,8 @@ var vuskAccessibility = (function () {
       set(canvas, "aria-activedescendant", target ? target.id : null);
       // The page's focus in the mirror follows Qt's when that moves, and never stays on an
       // element that is gone: the canvas takes it back, and with it the keys.
-      var lost = hadFocus && !root.contains(doc.activeElement);
+      var now = doc.activeElement;
+      var lost = hadFocus && (!root.contains(now) || !!now.closest("[inert]"));
       if ((hadFocus && tree.f !== focusKey) || lost) {
         moving = true;
         try {
@@ -313,6 +314,13 @@ var vuskAccessibility = (function () {
       calls.refresh();  // what the reader is about to say, as the game shows it now
       var entry = before.get(key);
       if (entry && (has(entry.node, "f") || entry.node.r === Role.ListItem)) calls.act(key, 1);
+    });
+    // An element that goes while it has the focus leaves it to the page's body, where no
+    // key reaches the game: the canvas takes it back.
+    root.addEventListener("focusout", function () {
+      setTimeout(function () {
+        if (!doc.activeElement || doc.activeElement === doc.body) canvas.focus({ preventScroll: true });
+      }, 0);
     });
     root.addEventListener("input", function (event) {
       var key = keyOf(event.target);
