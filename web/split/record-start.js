@@ -20,6 +20,7 @@ const path = require("path");
 const puppeteer = require("puppeteer-core");
 const { Server } = require("../serve");
 const { functionNames } = require("./wasm-functions.js");
+const { CHROMIUM, CHROMIUM_FLAGS } = require("../chromium");
 
 const kFewest = 1000;
 const kDesktop = { width: 1000, height: 760 };
