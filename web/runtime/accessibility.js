@@ -137,7 +137,7 @@ var vuskAccessibility = (function () {
         if (!last) {
           paced.set(key, { text: node.n || "", at: now - kPaceMs });  // first sight: nothing new
         } else if (!modal && (node.n || "") !== last.text && now - last.at >= kPaceMs) {
-          said.push(node.d + ": " + (node.n || ""));
+          said.push(node.d + ": " + (node.n || "").trim());
           paced.set(key, { text: node.n || "", at: now });
         }
       }
@@ -228,7 +228,10 @@ var vuskAccessibility = (function () {
         if (entry.desc) { entry.desc.remove(); entry.desc = null; }
         set(e, "aria-describedby", null);
       }
+      // A window under a modal one: out of reach. Chromium takes no inertness from the
+      // canvas's content, which it never lays out, so the tree is told as well.
       set(e, "inert", node.b ? "" : null);
+      set(e, "aria-hidden", node.b ? "true" : null);
       entry.text = aria.text;
       return entry;
     }
