@@ -105,6 +105,31 @@ async function waitFor(tab, fn, seconds = 15) {
   }
 }
 
+// Whether the browser's own accessibility engine gives `role` and `name` to the element of
+// a node (found by its id): Chromium's tree is the browser's already; Firefox is asked over
+// WebDriver BiDi (puppeteer's ARIA query, the protocol's accessibility locator); WebKit over
+// WebDriver's computed role and label. With no node, whether the engine finds no element of
+// that role and name at all, which only Firefox's driver can look for: "unsupported" where
+// the driver cannot tell.
+async function engineAgrees(tab, role, name, node) {
+  if (tab.engine === "chromium") return true;
+  if (tab.engine === "firefox") {
+    const found = await tab.page.$$(`aria/${name}[role="${role}"]`);
+    const ids = await Promise.all(found.map((h) => h.evaluate((e) => e.id)));
+    await Promise.all(found.map((h) => h.dispose()));
+    return node ? ids.includes(node.ref) : ids.length === 0;
+  }
+  const { By } = require("selenium-webdriver");
+  await tab.ensure();
+  try {
+    if (!node) return "unsupported";
+    const el = await tab.driver.findElement(By.id(node.ref));
+    return (await el.getAriaRole()) === role && (await el.getAccessibleName()) === name;
+  } catch (e) {
+    return /unknown command|unsupported|not implemented/i.test(e.message) ? "unsupported" : false;
+  }
+}
+
 const named = (role, name) => (all) => all.find((n) => n.role === role && n.name === name);
 
 // What the page's polite live region has said so far.
@@ -131,4 +156,4 @@ function outline(all) {
   }).join("; ");
 }
 
-module.exports = { nodes, click, focus, waitFor, named, spoken, outline };
+module.exports = { nodes, click, focus, waitFor, named, spoken, outline, engineAgrees };

@@ -7,12 +7,24 @@
 // saved." read and spoken; the page's focus moved onto a Purchase button moving the game's,
 // and the game's focus moving the tree's; a Load chosen from the dialog's list; Help's About
 // box read. In Chromium the tree is the browser's own; in Firefox and WebKit, whose drivers
-// give none, the mirror's ARIA as the browsers map it.
+// give no whole tree, the mirror's ARIA as the browsers map it, with the engine's own
+// accessibility asked about some nodes (Firefox's accessibility locator, WebKit's computed
+// role and label).
 "use strict";
 
 const game = require("../lib/game");
 const reader = require("../lib/reader");
 const { sleep } = require("../lib/tab");
+
+// What the engine's own accessibility says of the nodes read from the mirror's ARIA (the
+// same in Chromium, whose tree is its own): a check where the driver can tell, a line where
+// it cannot (WebKit's computes a role and a name for an element, but finds none by them).
+async function engineSays(t, tab, what, pairs) {
+  const answers = [];
+  for (const [role, name, node] of pairs) answers.push(await reader.engineAgrees(tab, role, name, node));
+  if (answers.includes("unsupported")) t.log(`${what}: not asked, the driver looks up no element by role and name`);
+  else t.check(`${what}, in the engine's own accessibility`, answers.every((a) => a === true), JSON.stringify(answers));
+}
 
 const amountOf = (node) => (node ? Number((node.text || node.name).replace(/[^\d.]/g, "")) : NaN);
 const described = (description) => (all) => all.find((n) => n.description === description);
@@ -31,6 +43,8 @@ async function run(t) {
   t.check("the start screen has Load game and the menu bar's File, Purchase and Help",
           !!named("button", "Load game")(startTree) &&
           ["File", "Purchase", "Help"].every((m) => named("menuitem", m)(startTree)), reader.outline(startTree));
+
+  await engineSays(t, tab, "New game is a button", [["button", "New game", start]]);
 
   // New game, pressed through the tree.
   if (start) await reader.click(tab, start);
@@ -75,6 +89,8 @@ async function run(t) {
   t.check("its prompt is said", (await reader.spoken(tab)).includes("You don't have enough vusk to buy that."));
   t.check("the window under the box is out of the tree's reach",
           !boxTree.some((n) => n.role === "button" && n.name.startsWith("Purchase ")), reader.outline(boxTree));
+  await engineSays(t, tab, "the box is an alert dialog", [["alertdialog", "Not enough vusk", box]]);
+  await engineSays(t, tab, "no Purchase button is found under the box", [["button", "Purchase Vusk UFO", null]]);
   const ok = named("button", "OK")(boxTree);
   if (ok) await reader.click(tab, ok);
   t.check("OK closes the box", !!(await reader.waitFor(tab, (all) => !all.some((n) => n.role === "alertdialog") &&
@@ -135,6 +151,7 @@ async function run(t) {
   const option = await reader.waitFor(tab, (all) => all.some((n) => n.role === "listbox") &&
                                                     all.find((n) => n.role === "option" && n.name === "reader_save.txt"));
   t.check("Load's dialog lists the save file as an option", !!option, reader.outline(await reader.nodes(tab)));
+  await engineSays(t, tab, "the file is an option", [["option", "reader_save.txt", option]]);
   if (option) await reader.click(tab, option);
   const chosen = await reader.waitFor(tab, (all) => all.find((n) => n.role === "option" && n.selected &&
                                                                     n.name === "reader_save.txt") &&
