@@ -230,6 +230,7 @@ var vuskAccessibility = (function () {
       }
       // A window under a modal one: out of reach. Chromium takes no inertness from the
       // canvas's content, which it never lays out, so the tree is told as well.
+      set(e, "aria-controls", node.o ? prefix + node.o.replace(":", "-") : null);  // its open menu
       set(e, "inert", node.b ? "" : null);
       set(e, "aria-hidden", node.b ? "true" : null);
       entry.text = aria.text;

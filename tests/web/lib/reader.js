@@ -25,6 +25,9 @@ async function chromiumNodes(tab) {
   // Only what the game's canvas holds: the nodes under its application node.
   const app = nodes.find((n) => !n.ignored && n.role && n.role.value === "application");
   if (!app) return [];
+  // The canvas keeps the page's focus and names the focused node as its active descendant.
+  const descendant = (app.properties || []).find((q) => q.name === "activedescendant");
+  const active = descendant && descendant.value.relatedNodes ? descendant.value.relatedNodes[0].backendDOMNodeId : null;
   const out = [];
   const visit = (n) => {
     if (!n) return;
@@ -37,7 +40,8 @@ async function chromiumNodes(tab) {
           ref: n.backendDOMNodeId, role: n.role.value, name: (n.name && n.name.value) || "", text,
           description: (n.description && n.description.value) || "", value: n.value ? String(n.value.value) : "",
           disabled: prop(n, "disabled") === true, expanded: prop(n, "expanded"),
-          selected: prop(n, "selected"), focused: prop(n, "focused") === true,
+          selected: prop(n, "selected"),
+          focused: prop(n, "focused") === true || (prop(app, "focused") === true && n.backendDOMNodeId === active),
         });
       }
       kids.forEach(visit);

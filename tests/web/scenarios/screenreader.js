@@ -142,6 +142,13 @@ async function run(t) {
   const followed = await reader.waitFor(tab, (all) => all.find((n) => n.focused && n.name === "Purchase Vusk field"));
   t.check("the game's focus moving by Tab moves the tree's", !!followed,
           reader.outline((await reader.nodes(tab)).filter((n) => n.focused)));
+  // With the page's focus on the canvas (a player's click there), the canvas's active
+  // descendant follows the game's focus.
+  await tab.evaluate(() => document.getElementById("screen").focus());
+  await game.key(tab, "Tab");
+  const active = await reader.waitFor(tab, (all) => all.find((n) => n.focused && n.name === "Purchase Vusk maze"));
+  t.check("with the page's focus on the canvas, its active descendant follows Tab", !!active,
+          reader.outline((await reader.nodes(tab)).filter((n) => n.focused)));
 
   // Load, chosen from the dialog's list: back to one Vusk on the cob.
   await reader.click(tab, named("menuitem", "File")(await reader.nodes(tab)));
