@@ -98,9 +98,12 @@ cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK
 # functions it runs (runtime/profile.js), which plays as a whole. web/package.sh plays that
 # one's start in a browser and splits the whole program by what it ran (split/split.sh):
 # Binaryen's wasm-split splits by the functions' names, which the link keeps for it
-# (--profiling-funcs) and the split leaves out.
+# (--profiling-funcs) and the split leaves out. runtime/accessibility.js, the game's
+# accessibility mirrored into the page, comes between the two: the second part's arrival
+# starts it, and the recorder, which never fetches that part, records none of it.
 set(vusk_web_split_pre "${CMAKE_CURRENT_LIST_DIR}/runtime/split-pre.js")
-set(vusk_web_split_post "${CMAKE_CURRENT_LIST_DIR}/runtime/split.js" "${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js")
+set(vusk_web_split_post "${CMAKE_CURRENT_LIST_DIR}/runtime/split.js"
+    "${CMAKE_CURRENT_LIST_DIR}/runtime/accessibility.js" "${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js")
 add_link_options("$<${vusk_game}:-sSPLIT_MODULE>" "$<${vusk_game}:--profiling-funcs>"
                  "$<${vusk_game}:-Wno-experimental>" "$<${vusk_game}:--pre-js=${vusk_web_split_pre}>")
 foreach(js IN LISTS vusk_web_split_post)

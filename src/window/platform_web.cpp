@@ -11,6 +11,7 @@
 // game (web/page/index.html) is told, through globalThis.vuskPage, when the game
 // is ready, when it changed a save file and when the game is over.
 #include "window/platform.h"
+#include "window/accessibility_web.h"
 #include "window/screen_web.h"
 #include "window/testhooks_web.h"
 
@@ -222,6 +223,7 @@ void ShowMainWindow(QWidget& window) {
     qApp->installEventFilter(new NoContextMenus(&window));
     KeepWindowsOnScreen(window);
     ExposeTestHooks();
+    OfferAccessibility();
 }
 
 void RefreshSaveFolder() { WaitForStorage(vusk_refresh_save_folder); }
