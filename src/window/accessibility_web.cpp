@@ -25,13 +25,10 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QEvent>
-#include <QHash>
 #include <QItemSelectionModel>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <emscripten.h>
 
