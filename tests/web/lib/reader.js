@@ -153,7 +153,8 @@ function outline(all) {
     if (n.description && n.description !== n.name) line += ` [${n.description}]`;
     if (n.value) line += ` =${n.value}`;
     if (n.disabled) line += " disabled";
-    if (n.expanded !== undefined) line += n.expanded ? " expanded" : " collapsed";
+    // WebDriver hands back an unset state as null, the others as undefined.
+    if (typeof n.expanded === "boolean") line += n.expanded ? " expanded" : " collapsed";
     if (n.selected) line += " selected";
     if (n.focused) line += " focused";
     return line;
