@@ -251,8 +251,14 @@ var vuskAccessibility = (function () {
       var current = Array.prototype.filter.call(parentEl.childNodes, function (n) { return n.nodeType === 1; });
       var same = current.length === wanted.length && current.every(function (n, i) { return n === wanted[i]; });
       if (same) return;
-      wanted.forEach(function (el) { parentEl.appendChild(el); });
+      // Only what is new or out of place is inserted: a reader takes an element moved in the
+      // page for one that has just appeared, and announces it again.
       current.forEach(function (el) { if (wanted.indexOf(el) < 0) el.remove(); });
+      var at = text !== null ? first.nextSibling : parentEl.firstChild;
+      wanted.forEach(function (el) {
+        if (at === el) at = at.nextSibling;
+        else parentEl.insertBefore(el, at);
+      });
     }
 
     function build(node) {

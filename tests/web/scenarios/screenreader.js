@@ -79,10 +79,22 @@ async function run(t) {
   t.check("the new production is said politely", (await reader.spoken(tab)).includes("Vusk per second: 1 per second"),
           (await reader.spoken(tab)).join(" | "));
 
-  // Too little for a UFO: the box, its prompt read and said, its OK pressed.
+  // Too little for a UFO: the box, its prompt read and said, its OK pressed. The windows
+  // already mirrored stay where they are while the box comes: a reader announces an element
+  // moved in the page as one that has just appeared (Orca read the box three times).
+  await tab.evaluate(() => {
+    window.vuskMoved = [];
+    new MutationObserver((records) => records.forEach((r) => r.removedNodes.forEach((n) => {
+      if (n.nodeType === 1) window.vuskMoved.push(n.getAttribute("role") || n.tagName);
+    }))).observe(document.getElementById("vusk-a11y-root"), { childList: true });
+  });
   await reader.click(tab, purchases[4]);
   const box = await reader.waitFor(tab, (all) => all.find((n) => n.role === "alertdialog"));
+  await sleep(1000);
   const boxTree = await reader.nodes(tab);
+  const moved = await tab.evaluate(() => window.vuskMoved);
+  t.check("as the box comes, no window's element is taken out of the page and put back", moved.length === 0,
+          moved.join(", "));
   t.check("the not-enough box is an alert dialog that says why",
           !!box && box.description === "You don't have enough vusk to buy that." &&
           boxTree.some((n) => n.text === "You don't have enough vusk to buy that."), reader.outline(boxTree));
