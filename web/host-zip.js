@@ -15,24 +15,14 @@
 const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
+const { filesUnder, isTwin } = require("./pack");
 
 // itch.io refuses a zip of more files than this.
 const kMostFiles = 1000;
 
-function filesUnder(root, folder = "") {
-  const found = [];
-  for (const entry of fs.readdirSync(path.join(root, folder), { withFileTypes: true })) {
-    const name = folder ? folder + "/" + entry.name : entry.name;
-    if (entry.isDirectory()) found.push(...filesUnder(root, name));
-    else if (entry.isFile()) found.push(name);
-  }
-  return found.sort();
-}
-
 // The folder's files a host is given: all but NAME.br and NAME.gz beside a NAME.
 function hostFiles(folder) {
-  const all = new Set(filesUnder(folder));
-  return [...all].filter((name) => !(/\.(br|gz)$/.test(name) && all.has(name.replace(/\.(br|gz)$/, ""))));
+  return filesUnder(folder).filter((name) => !isTwin(folder, name));
 }
 
 const kCrcTable = Array.from({ length: 256 }, (_, n) => {

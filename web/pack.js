@@ -152,4 +152,7 @@ function main() {
   console.log(`== Precompressed twins (.br, .gz) made in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 }
 
-main();
+// web/host-zip.js takes the folder's files and tells the twins the same way.
+if (require.main === module) main();
+
+module.exports = { filesUnder, isTwin };
