@@ -80,8 +80,8 @@ async function run(t) {
           (await reader.spoken(tab)).join(" | "));
 
   // Too little for a UFO: the box, its prompt read and said, its OK pressed. The windows
-  // already mirrored stay where they are while the box comes: a reader announces an element
-  // moved in the page as one that has just appeared (Orca read the box three times).
+  // already mirrored stay where they are while the box comes (after the mirror's second
+  // reading too): a reader announces an element moved in the page as one just appeared.
   await tab.evaluate(() => {
     window.vuskMoved = [];
     new MutationObserver((records) => records.forEach((r) => r.removedNodes.forEach((n) => {
