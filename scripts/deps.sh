@@ -17,7 +17,8 @@ vusk_need() {
         return 1
     fi
     vusk_apt_update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+    # Through env, so that sudo, which clears the environment, passes it on.
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # Updates apt's lists. A mirror caught in the middle of its sync serves lists whose size
@@ -36,6 +37,12 @@ vusk_apt_update() {
 
 # What building and testing the game needs.
 VUSK_BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev fonts-liberation2)
+
+# Build folders and packages made in a root of another Debian than the host's
+# (scripts/release.sh) carry its name, apart from the host's own: build-trixie/,
+# dist/trixie/. One made against the host's Qt would otherwise be taken for up to date.
+vusk_build_dir() { echo "$1${VUSK_ROOT_RELEASE:+-$VUSK_ROOT_RELEASE}"; }
+vusk_dist_dir() { echo "dist${VUSK_ROOT_RELEASE:+/$VUSK_ROOT_RELEASE}"; }
 
 vusk_configure_and_build() {  # build-dir [cmake options...]
     local dir=$1

@@ -1,11 +1,12 @@
 # SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Qt for another platform than this machine's (Windows, WebAssembly), built from Debian's
-# source of the host's own qt6-base, whose tools (moc, rcc) the build uses, and kept outside
-# the clone. Sourced after scripts/deps.sh by packaging/windows/package.sh and web/package.sh.
+# source of the system's own qt6-base, whose tools (moc, rcc) the build uses, and kept outside
+# the clone. Sourced after scripts/deps.sh by the packaging scripts; the cache is
+# scripts/release.sh's.
 #   VUSK_CACHE   where the Qt builds live (default ${XDG_CACHE_HOME:-~/.cache}/vusk-sandwich)
 
-vusk_cache=${VUSK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vusk-sandwich}
+. "$(dirname "${BASH_SOURCE[0]}")/release.sh"
 
 # The version of the host's Qt, e.g. 6.4.2 for Debian's 6.4.2+dfsg-10.
 vusk_qt_version() {
@@ -15,15 +16,20 @@ vusk_qt_version() {
     echo "${v%%-*}"
 }
 
-# Debian's source of the host's qt6-base (the Qt the host tools come from), unpacked once
-# under CACHE/src; prints its folder. Adds a deb-src line when apt has none.
+# Debian's source of the system's qt6-base (the Qt the host tools come from), unpacked once
+# under CACHE/src/VERSION; prints its folder. Adds a deb-src line when apt has none. Each Qt
+# version has its own folder: a Debian 12 host and a Debian 13 root build beside each other.
 # Usage: vusk_qt_source CACHE
 vusk_qt_source() {
-    local cache=$1 host_qt qt_version src="" d sudo=""
+    local cache host_qt qt_version src="" d sudo=""
     host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)      # e.g. 6.4.2+dfsg-10
     qt_version=$(vusk_qt_version)
+    cache=$1/src/$qt_version
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    for d in "$cache"/src/qt6-base-*/; do
+    mkdir -p "$1/src"
+    exec 7>"$1/src/lock-$qt_version"
+    flock 7
+    for d in "$cache"/qt6-base-*/; do
         [ -f "$d.cmake.conf" ] && grep -q "\"$qt_version\"" "$d.cmake.conf" && src=${d%/}
     done
     if [ -z "$src" ]; then
@@ -37,13 +43,14 @@ vusk_qt_source() {
             fi
             vusk_apt_update >&2
         fi
-        rm -rf "$cache/src" && mkdir -p "$cache/src"
-        (cd "$cache/src" && apt-get source -qq "qt6-base=$host_qt" >/dev/null 2>&1 \
+        rm -rf "$cache" && mkdir -p "$cache"
+        (cd "$cache" && apt-get source -qq "qt6-base=$host_qt" >/dev/null 2>&1 \
             || apt-get source -qq qt6-base >/dev/null) >&2
-        src=$(echo "$cache"/src/qt6-base-*/)
+        src=$(echo "$cache"/qt6-base-*/)
         src=${src%/}
         grep -q "\"$qt_version\"" "$src/.cmake.conf" || { echo "Qt source is not $qt_version" >&2; return 1; }
     fi
+    exec 7>&-
     echo "$src"
 }
 

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 . scripts/deps.sh
 vusk_need lintian desktop-file-utils appstream
 
-deb=${1:-$(ls dist/vusk-sandwich_*_"$(dpkg --print-architecture)".deb | tail -n 1)}
+deb=${1:-$(ls "$(vusk_dist_dir)"/vusk-sandwich_*_"$(dpkg --print-architecture)".deb | tail -n 1)}
 fail=0
 bad() { echo "FAIL: $*" >&2; fail=1; }
 
@@ -43,8 +43,9 @@ dpkg-deb -x "$deb" "$tmp"
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$tmp"/usr/share/metainfo/*.xml ||
     bad "the metainfo has no release $version"
 depends=$(dpkg-deb -f "$deb" Depends)
+# Debian 13 renamed Qt's libraries for the 64-bit time_t move (libqt6core6t64).
 for d in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2; do
-    grep -q -E "(^|, )$d( |,|$)" <<<"$depends" || bad "Depends lacks $d: $depends"
+    grep -q -E "(^|, )$d(t64)?( |,|$)" <<<"$depends" || bad "Depends lacks $d: $depends"
 done
 
 desktop-file-validate "$tmp"/usr/share/applications/*.desktop || bad "desktop-file-validate"

@@ -62,8 +62,8 @@ fi
 . scripts/deps.sh
 vusk_need xvfb xauth x11-utils libglib2.0-bin imagemagick
 
-deb=$(realpath "${1:-$(ls dist/vusk-sandwich_*_"$(dpkg --print-architecture)".deb | tail -n 1)}")
-shot=${2:-build-deb/installed.png}
+deb=$(realpath "${1:-$(ls "$(vusk_dist_dir)"/vusk-sandwich_*_"$(dpkg --print-architecture)".deb | tail -n 1)}")
+shot=${2:-$(vusk_build_dir build-deb)/installed.png}
 mkdir -p "$(dirname "$shot")"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -13,8 +13,15 @@ foreach(_lib IN LISTS _vusk_qt_dlls)
   install(FILES $<TARGET_FILE:${_lib}> DESTINATION .)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-if(TARGET Qt6::QWindowsVistaStylePlugin)
+# The native look: Qt 6.7 renamed the plugin (qmodernwindowsstyle, with the Windows 11 look
+# on Windows 11) that was qwindowsvistastyle. Without it the game would quietly fall back to
+# Qt's plain Windows 95 look, so a Qt with neither is refused.
+if(TARGET Qt6::QModernWindowsStylePlugin)
+  install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
+elseif(TARGET Qt6::QWindowsVistaStylePlugin)
   install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+else()
+  message(FATAL_ERROR "This Qt has no Windows style plugin for the packages")
 endif()
 
 # The MinGW runtime that the executable and Qt link against.

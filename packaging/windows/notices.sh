@@ -19,6 +19,9 @@ read -r qt_version qt_options < "$qt/vusk-complete"
 [ -f "$qtsrc/debian/changelog" ] || die "no Debian qt6-base source in $qtsrc"
 qt_debian=$(dpkg-parsechangelog -l "$qtsrc/debian/changelog" -SVersion)
 [ "${qt_debian%%+*}" = "$qt_version" ] || die "the source in $qtsrc is $qt_debian, Qt was $qt_version"
+# The Windows style plugin, by the name this Qt gives it.
+style=$(cd "$qt/plugins/styles" 2>/dev/null && ls -- *.dll 2>/dev/null | head -n 1) \
+    || die "$qt has no Windows style plugin"
 version=$(sed -n 's/^project(VuskSandwich VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 website=$(sed -n 's/^ *set(VUSK_WEBSITE "\([^"]*\)").*/\1/p' resources/CMakeLists.txt)
 [ -n "$version" ] && [ -n "$website" ] || die "cannot read the version or the web address"
@@ -122,7 +125,7 @@ What else is in this folder
 ---------------------------
 
 Qt $qt_version: Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms\\qwindows.dll,
-styles\\qwindowsvistastyle.dll
+styles\\$style
     Licence: the GNU Lesser General Public License, version 3 (licenses\\LGPL-3.0.txt),
     which adds its permissions to the GNU General Public License, version 3 (LICENSE.txt).
     You may replace these DLLs with your own build of Qt $qt_version.

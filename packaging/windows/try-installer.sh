@@ -76,7 +76,7 @@ if [ -n "${VUSK_TRY_UNDER_X:-}" ]; then
     diff <(grep -vx Uninstall.exe "$work/installed.txt") "$work/zip.txt" \
         || fail "the installer and the zip hold different files (installed <, zip >)"
     for f in vusk-sandwich.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
-             styles/qwindowsvistastyle.dll libstdc++-6.dll "$gcc_dll" libwinpthread-1.dll \
+             styles/qmodernwindowsstyle.dll libstdc++-6.dll "$gcc_dll" libwinpthread-1.dll \
              LICENSE.txt README.txt NOTICE.txt licenses/LGPL-3.0.txt licenses/GCC-exception-3.1.txt \
              licenses/winpthreads.txt licenses/Qt-third-party.txt; do
         grep -qx "$f" "$work/installed.txt" || fail "$f is not installed"
