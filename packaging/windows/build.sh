@@ -30,7 +30,9 @@ qt_version=$(vusk_qt_version)
 
 # --- Qt for Windows ----------------------------------------------------------------------
 # Everything the game does not use is left out. OpenGL must be switched off at its input,
-# DirectWrite 3 needs Direct2D, and Debian's source has no wintab for tablet events.
+# and Debian's source has no wintab for tablet events. DirectWrite goes with Direct2D: the
+# game draws its text with Qt's FreeType engine (src/main.cpp), and Qt 6.8's font database
+# does not compile with DirectWrite but without Direct2D.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
@@ -39,7 +41,7 @@ qt_options=(
     -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
     -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
     -DFEATURE_opengl=OFF -DINPUT_opengl=no
-    -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
     -DFEATURE_tabletevent=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
