@@ -65,7 +65,8 @@ vusk_release_make() {
 }
 
 vusk_release_run() {
-    local user=(--userspec="$(id -u):$(id -g)") home=${HOME:-/tmp} sudo="" clone name
+    local user=(--userspec="$(id -u):$(id -g)") home=/tmp sudo="" clone name
+    [ "$(id -u)" -eq 0 ] && home=/root
     if [ "${1:-}" = --as-root ]; then
         user=() home=/root
         shift
