@@ -20,6 +20,7 @@ vusk_release=trixie
 
 vusk_cache=${VUSK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vusk-sandwich}
 vusk_release_root=$vusk_cache/debian-$vusk_release
+vusk_clone=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 vusk_on_release() {
     [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = "$vusk_release" ]
@@ -65,7 +66,7 @@ vusk_release_make() {
 }
 
 vusk_release_run() {
-    local user=(--userspec="$(id -u):$(id -g)") home=/tmp sudo="" clone name
+    local user=(--userspec="$(id -u):$(id -g)") home=/tmp sudo="" name
     [ "$(id -u)" -eq 0 ] && home=/root
     if [ "${1:-}" = --as-root ]; then
         user=() home=/root
@@ -74,7 +75,6 @@ vusk_release_run() {
     vusk_on_release && { "$@"; return; }
     vusk_release_make
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    clone=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
     # The environment is the release's own, but for the project's settings; the build
     # folders of the root carry the release's name (scripts/deps.sh, vusk_build_dir).
     local env=(HOME="$home" LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive
@@ -96,14 +96,12 @@ vusk_release_run() {
         done
         cp -L /etc/resolv.conf "$r/etc/resolv.conf"
         exec chroot "$@"' \
-        _ "$vusk_release_root" "$clone" "$vusk_cache" \
+        _ "$vusk_release_root" "$vusk_clone" "$vusk_cache" \
         "${user[@]}" "$vusk_release_root" env -i "${env[@]}" \
         bash -c 'cd "$1" && shift && exec "$@"' _ "$PWD" "$@"
 }
 
 vusk_release_need() {
-    local clone
     vusk_on_release && { vusk_need "$@"; return; }
-    clone=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-    vusk_release_run --as-root bash -c '. "$1/scripts/deps.sh" && shift && vusk_need "$@"' _ "$clone" "$@"
+    vusk_release_run --as-root bash -c '. "$1/scripts/deps.sh" && shift && vusk_need "$@"' _ "$vusk_clone" "$@"
 }

@@ -7,7 +7,18 @@ if(NOT WIN32)
   return()
 endif()
 
-# Qt and its plugins, from the Qt this build uses.
+# Qt and its plugins, from the Qt this build uses. Debian's Qt 6.8 gives CMake a module's
+# plugins only when asked (QT_SKIP_AUTO_PLUGIN_INCLUSION): their files are read here, as
+# Qt's own plugin inclusion reads them.
+foreach(_plugin Gui/QWindowsIntegrationPlugin Widgets/QModernWindowsStylePlugin
+                Widgets/QWindowsVistaStylePlugin)
+  get_filename_component(_name ${_plugin} NAME)
+  get_filename_component(_module ${_plugin} DIRECTORY)
+  set(_config "${Qt6${_module}_DIR}/Qt6${_name}Config.cmake")
+  if(NOT TARGET Qt6::${_name} AND EXISTS "${_config}")
+    include("${_config}")
+  endif()
+endforeach()
 set(_vusk_qt_dlls Qt6::Core Qt6::Gui Qt6::Widgets)
 foreach(_lib IN LISTS _vusk_qt_dlls)
   install(FILES $<TARGET_FILE:${_lib}> DESTINATION .)

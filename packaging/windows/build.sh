@@ -30,9 +30,9 @@ qt_version=$(vusk_qt_version)
 
 # --- Qt for Windows ----------------------------------------------------------------------
 # Everything the game does not use is left out. OpenGL must be switched off at its input,
-# and Debian's source has no wintab for tablet events. DirectWrite goes with Direct2D: the
-# game draws its text with Qt's FreeType engine (src/main.cpp), and Qt 6.8's font database
-# does not compile with DirectWrite but without Direct2D.
+# and Debian's source has no wintab for tablet events. Qt 6.8's font database compiles only
+# with DirectWrite and Direct2D, though the game draws its text with Qt's FreeType engine
+# (src/main.cpp); Direct2D 1.1 goes, and with it the Direct2D platform plugin.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
@@ -41,16 +41,17 @@ qt_options=(
     -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
     -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
     -DFEATURE_opengl=OFF -DINPUT_opengl=no
-    -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
+    -DFEATURE_direct2d1_1=OFF -DFEATURE_directwrite3=OFF
     -DFEATURE_tabletevent=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
     # Widgets the game never shows, as in the web build: Qt's DLLs travel with the game
-    # alone, and they build in minutes less. Tabs, table views and input dialogs stay: the
-    # Windows style plugin uses them without asking whether they are there.
-    -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
-    -DFEATURE_toolbox=OFF -DFEATURE_style_stylesheet=OFF
+    # alone, and they build in minutes less. Tabs, table views, input dialogs, the graphics
+    # view and style sheets stay: the Windows style plugin uses them without asking whether
+    # they are there (Windows 11's look: its menus' drop shadow, the application's sheet).
+    -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
+    -DFEATURE_toolbox=OFF
     -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
     -DFEATURE_wizard=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
     -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF

@@ -88,8 +88,8 @@ grep -q 'Permission is hereby granted' "$lic/winpthreads.txt" \
 {
     echo "Code by others inside Qt $qt_version's DLLs, as Qt's source lists it"
     echo "(qt_attribution.json in each folder), with the licence texts it names."
-    for d in src/3rdparty/{freetype,harfbuzz-ng,pcre2,zlib,libpng,double-conversion,tinycbor,icc,md4,md5,sha1,sha3,rfc6234,blake2,easing} \
-             src/corelib/tools src/gui/text src/gui/painting; do
+    for d in src/3rdparty/{freetype,harfbuzz-ng,pcre2,zlib,libpng,double-conversion,tinycbor,icc,md4,md5,sha1,sha3,rfc6234,blake2,easing,siphash,D3D12MemoryAllocator} \
+             src/corelib/text src/gui/text src/gui/painting src/gui/rhi; do
         awk -v dir="$d" '
             function field(line) { sub(/^[^:]*: *"?/, "", line); sub(/"?,? *$/, "", line)
                                    gsub(/\\"/, "\"", line); return line }

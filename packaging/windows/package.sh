@@ -47,7 +47,9 @@ if [ "$mode" = --qt-only ]; then
     vusk_release_run packaging/windows/build.sh "$arch" --qt-only
     exit
 fi
-vusk_need cmake fonts-liberation2 unzip xvfb xauth
+# (debootstrap makes the root where there is to be one: installed here, with the rest, as
+# CI's background build installs nothing on this machine.)
+vusk_need cmake fonts-liberation2 unzip xvfb xauth $(vusk_on_release || echo debootstrap)
 # Wine, with its i386 half for the 32-bit game and its installer where they can run.
 . packaging/windows/wine.sh
 vusk_need_wine

@@ -10,8 +10,9 @@
 #   packaging/windows/try-installer.sh x86_64|i686 [SETUP.EXE ZIP]
 #
 # The packages default to the ones in dist/ that packaging/windows/package.sh writes. The
-# screenshots go to build-windows-ARCH/installer-try/: installed.png (the game's window)
-# save-dialog.png and saved.png (the first Save dialog and the box after it).
+# screenshots go to build-windows-ARCH/installer-try/: installed.png and installed-win11.png
+# (the game's window as Windows 10 and as Windows 11), save-dialog.png and saved.png (the
+# first Save dialog and the box after it).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -37,6 +38,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # with the display).
 if [ -n "${VUSK_TRY_UNDER_X:-}" ]; then
     started=$((-VUSK_TRY_UNDER_X))     # the seconds the first part took
+    . packaging/windows/wine.sh
     drive=$WINEPREFIX/drive_c
     step "The installer's licence page"
     wine "$setup" > "$work/setup.log" 2>&1 &
@@ -93,6 +95,8 @@ if [ -n "${VUSK_TRY_UNDER_X:-}" ]; then
         grep -q "$want" "$work/manifest.xml" || fail "the manifest lacks $want"
     done
     [ "$(grep -c "<supportedOS " "$work/manifest.xml")" -eq 4 ] || fail "the manifest does not name Windows 7, 8, 8.1 and 10"
+    grep -q "Windows 10 (version 1809) or later" "$unixdir/README.txt" \
+        || fail "README.txt does not say which Windows the game needs"
 
     step "The Start-menu shortcut"
     find "$drive/ProgramData/Microsoft/Windows/Start Menu" "$drive/users" -iname "*.lnk" \
@@ -106,18 +110,38 @@ if [ -n "${VUSK_TRY_UNDER_X:-}" ]; then
     [ "${target,,}" = "${instdir,,}\\vusk-sandwich.exe" ] || fail "the shortcut points at $target"
     [ -n "$startin" ] || startin=$instdir
 
-    step "Starting the game from the shortcut's target, in its working folder"
-    (cd "$(winepath -u "$startin")" && exec wine "$target") > "$work/game.log" 2>&1 &
-    game=$!
-    win=$(timeout 60 xdotool search --sync --onlyvisible --name "^Vusk sandwich\$" | head -1) \
-        || fail "no window titled Vusk sandwich within 60 s; the game said: $(cat "$work/game.log")"
-    sleep 2
-    xwininfo -id "$win" > "$work/window.txt"
-    width=$(sed -n "s/^ *Width: //p" "$work/window.txt")
-    height=$(sed -n "s/^ *Height: //p" "$work/window.txt")
-    echo "   window $win, ${width}x${height}"
-    [ "$width" -ge 300 ] && [ "$height" -ge 200 ] || fail "the window is only ${width}x${height}"
-    import -window root "$work/installed.png"
+    # The game started from the shortcut's target, in its working folder; its window, and a
+    # screenshot of it into SHOT.
+    start_game() {  # SHOT
+        (cd "$(winepath -u "$startin")" && exec wine "$target") > "$work/game.log" 2>&1 &
+        game=$!
+        win=$(timeout 60 xdotool search --sync --onlyvisible --name "^Vusk sandwich\$" | head -1) \
+            || fail "no window titled Vusk sandwich within 60 s; the game said: $(cat "$work/game.log")"
+        sleep 2
+        xwininfo -id "$win" > "$work/window.txt"
+        width=$(sed -n "s/^ *Width: //p" "$work/window.txt")
+        height=$(sed -n "s/^ *Height: //p" "$work/window.txt")
+        echo "   window $win, ${width}x${height}"
+        [ "$width" -ge 300 ] && [ "$height" -ge 200 ] || fail "the window is only ${width}x${height}"
+        import -window root "$1"
+    }
+    end_game() {
+        wineserver -k || true
+        wineserver -w
+        wait "$game" 2>/dev/null || true
+    }
+
+    # Windows 11 first, then the player's game on the Windows 10 the prefix is. Qt draws
+    # Windows 11's look there alone; under Wine it does not find Windows 11 by itself, though
+    # Wine reports its build number, so the look is asked for (Wine hands WINEQT_x to the
+    # game as QT_x).
+    step "Starting the game from the shortcut's target, in its working folder, as Windows 11"
+    vusk_wine_windows win11
+    WINEQT_STYLE_OVERRIDE=windows11 start_game "$work/installed-win11.png"
+    end_game
+    vusk_wine_windows win10
+    step "Starting the game from the shortcut's target, in its working folder, as Windows 10"
+    start_game "$work/installed.png"
 
     # New game, then File, Save: the first Save dialog proposes vusk_save.txt in the player's
     # Documents, since the game was started in its own folder; Enter takes the proposal. The
@@ -142,9 +166,7 @@ if [ -n "${VUSK_TRY_UNDER_X:-}" ]; then
     rm -f "$docs/vusk_save.txt"
 
     step "Ending the game"
-    wineserver -k || true
-    wineserver -w
-    wait "$game" 2>/dev/null || true
+    end_game
 
     step "Uninstalling silently"
     # The entry Apps & features lists, found by its name, in the view of the registry that

@@ -7,6 +7,7 @@
 #                             runs no 32-bit program (the 32-bit game and its installer)
 #   vusk_wine_prefix DIR ARCH makes DIR a working Wine prefix for ARCH (x86_64 or i686) and
 #                             exports what Wine needs to use it quietly
+#   vusk_wine_windows win10|win11  which Windows the prefix is (vusk_wine_prefix: win10)
 #   vusk_wine_runs_32bit      whether this machine runs 32-bit programs at all
 #   vusk_wine_can_run ARCH    whether ARCH's programs run here; says why not
 
@@ -107,7 +108,7 @@ vusk_wine_prefix() {  # DIR ARCH
             wineboot -i > /dev/null 2>&1 || true
             wineserver -w
         fi
-        vusk_wine_works && { wineserver -w; return 0; }
+        vusk_wine_works && { vusk_wine_windows win10; return 0; }
         echo "== The Wine prefix $WINEPREFIX does not run programs (made before Wine's i386 half?): making it again"
         echo "   Wine said: ${vusk_wine_said:0:400}"
         wineserver -k 2>/dev/null || true
@@ -115,4 +116,20 @@ vusk_wine_prefix() {  # DIR ARCH
     done
     echo "Wine does not run programs in a new prefix $WINEPREFIX" >&2
     return 1
+}
+
+# Wine's own default is Windows 7, on which the game's Qt does not run: the prefix is made
+# the oldest Windows the game needs, or Windows 11. Wine 8 has no Windows 11 setting of its
+# own; Windows tells 11 from 10 by its build number (22000 and later), which Wine takes from
+# the registry, as Qt then does (its Windows 11 look).
+vusk_wine_windows() {  # win10|win11
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion' build
+    wine winecfg /v win10 > /dev/null 2>&1
+    wineserver -w
+    if [ "$1" = win11 ]; then
+        for build in CurrentBuild CurrentBuildNumber; do
+            wine reg add "$key" /v "$build" /d 22631 /f > /dev/null 2>&1
+        done
+        wineserver -w
+    fi
 }
