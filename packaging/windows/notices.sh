@@ -93,15 +93,27 @@ grep -q 'Permission is hereby granted' "$lic/winpthreads.txt" \
         awk -v dir="$d" '
             function field(line) { sub(/^[^:]*: *"?/, "", line); sub(/"?,? *$/, "", line)
                                    gsub(/\\"/, "\"", line); return line }
-            /^ *\{/ { name = license = file = "" }
-            /"Name":/ { name = field($0) }
-            /"(LicenseId|License)":/ { if (license == "") license = field($0) }
-            /"LicenseFile":/ { file = field($0) }
-            /^ *\},? *$/ && name != "" { print name "\t" license "\t" file; name = "" }' \
+            # An entry is an object at the top or in the top array; objects inside it (a
+            # comment) are not entries, nor are their fields those of the entry.
+            { opened = gsub(/\{/, "{"); closed = gsub(/\}/, "}") }
+            opened && depth == 0 { name = license = id = file = "" }
+            depth + opened - closed == 1 || (depth == 1 && !opened) {
+                if (/"Name":/) name = field($0)
+                if (/"License":/ && !/\[/) license = field($0)
+                if (/"LicenseId":/) id = field($0)
+                if (/"LicenseFile":/) file = field($0)
+            }
+            { depth += opened - closed }
+            closed && depth == 0 && name != "" {
+                print name "|" (license != "" ? license : id) "|" file "|" id; name = "" }' \
             "$qtsrc/$d/qt_attribution.json" |
-        while IFS=$'\t' read -r name license file; do
+        while IFS='|' read -r name license file id; do
             printf '\n\n==== %s (%s): %s\n\n' "$name" "$d" "$license"
-            [ -n "$file" ] && cat "$qtsrc/$d/$file"
+            # Without a licence file of its own, the text of its SPDX identifier, from Qt's.
+            if [ -n "$file" ]; then cat "$qtsrc/$d/$file"
+            elif [ -f "$qtsrc/LICENSES/$id.txt" ]; then cat "$qtsrc/LICENSES/$id.txt"
+            else die "no licence text for $name in $d"
+            fi
             # FreeType is used under its own licence, whose full text its LICENSE.txt points to.
             [ "$d/$file" = src/3rdparty/freetype/LICENSE.txt ] && cat "$qtsrc/src/3rdparty/freetype/docs/FTL.TXT"
             true
