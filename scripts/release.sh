@@ -43,8 +43,9 @@ vusk_release_make() {
     if [ ! -f "$vusk_release_root/vusk-complete" ]; then
         echo "== Making a Debian $vusk_release root in $vusk_release_root (once)" >&2
         vusk_need debootstrap >&2
-        mirror=$(sed -n 's|^URIs: *\([^ ]*/debian\)/*$|\1|p; s|^deb \(\[[^]]*\] \)\?\([^ ]*/debian\)/* .*|\2|p' \
-                     /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null | head -n 1)
+        mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null \
+                 | sed -n 's|^URIs: *\([^ ]*/debian\)/*$|\1|p; s|^deb \(\[[^]]*\] \)\?\([^ ]*/debian\)/* .*|\2|p' \
+                 | head -n 1 || true)
         mirror=${mirror:-http://deb.debian.org/debian}
         security=${mirror%/debian}/debian-security
         $sudo rm -rf "$vusk_release_root" "$vusk_release_root.tmp"
