@@ -3,6 +3,12 @@
 # The game built for WebAssembly with Qt for WebAssembly and Emscripten (web/package.sh).
 # Included before any target exists, so that every target gets these settings.
 
+# Qt's static plugins (the platform plugin for the browser) link themselves into the
+# program only where Qt includes their packages, which Debian's Qt leaves to the project.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)
+# Of the image formats the game reads PNG alone, which Qt's GUI library reads itself.
+cmake_language(DEFER CALL qt_import_plugins vusk-sandwich EXCLUDE_BY_TYPE imageformats)
+
 # The game is one program; the others are the rules' tests, run under node.
 set(vusk_game "$<STREQUAL:$<TARGET_PROPERTY:NAME>,vusk-sandwich>")
 set(vusk_not_game "$<NOT:${vusk_game}>")
@@ -101,17 +107,20 @@ cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK
 # (--profiling-funcs) and the split leaves out. runtime/accessibility.js, the game's
 # accessibility mirrored into the page, comes between the two: the second part's arrival
 # starts it, and the recorder, which never fetches that part, records none of it.
-set(vusk_web_split_pre "${CMAKE_CURRENT_LIST_DIR}/runtime/split-pre.js")
 set(vusk_web_split_post "${CMAKE_CURRENT_LIST_DIR}/runtime/split.js"
     "${CMAKE_CURRENT_LIST_DIR}/runtime/accessibility.js" "${CMAKE_CURRENT_LIST_DIR}/runtime/profile.js")
 add_link_options("$<${vusk_game}:-sSPLIT_MODULE>" "$<${vusk_game}:--profiling-funcs>"
-                 "$<${vusk_game}:-Wno-experimental>" "$<${vusk_game}:--pre-js=${vusk_web_split_pre}>")
+                 "$<${vusk_game}:-Wno-experimental>")
 foreach(js IN LISTS vusk_web_split_post)
   add_link_options("$<${vusk_game}:--post-js=${js}>")
 endforeach()
 # The deferred call sees these variables as they are at the end of the top folder.
 cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK_DEPENDS
-  ${vusk_web_split_pre} ${vusk_web_split_post})
+  ${vusk_web_split_post})
+
+# The page's scripts hand the game text in its own memory (the test hooks, the mirror for
+# screen readers, the style images' file name).
+add_link_options("$<${vusk_game}:-sEXPORTED_FUNCTIONS=_main,_malloc,_free>")
 
 # The tests run under node (tests/web/wasm-test.js): they hand their exit status to it and
 # read and write the machine's own files. The game never ends its runtime, the page
@@ -131,9 +140,9 @@ endfunction()
 # Qt's style images, the icons of the file dialog and of the dialogs' buttons, are PNGs that
 # no compression makes smaller: in the program they would be downloaded before
 # the game could start, and the start screen shows none of them. So they are built from
-# Qt's own source (VUSK_QT_SOURCE_DIR, which web/package.sh gives) into
+# Qt's own source (VUSK_QT_SOURCE_DIR, which web/build.sh gives) into
 # vusk-sandwich-style.rcc beside the program, and the page hands them to the game with the
-# second part of the program (web-split.js, src/window/style_images_web.cpp). The macOS
+# second part of the program (runtime/split.js, src/window/style_images_web.cpp). The macOS
 # style's images, which no style of Qt for WebAssembly draws, are left out altogether.
 # Without Qt's source the images stay in the program.
 set(VUSK_QT_SOURCE_DIR "" CACHE PATH "Qt's source, for the style images kept beside the program")
@@ -143,25 +152,35 @@ function(vusk_web_style_images target)
     message(STATUS "No Qt source given: the style images stay in the program")
     return()
   endif()
-  # The images Qt's own build puts into the resource, and where: its list, read from its
-  # CMakeLists.txt, under the prefix QCommonStyle looks in.
+  # The images Qt's own build puts into its resources for the common style and for Fusion,
+  # and where: their lists, read from its CMakeLists.txt, under the prefixes the styles
+  # look in.
   file(READ "${qt_widgets}/CMakeLists.txt" qt_lists)
-  string(REGEX MATCH "set\\(qstyle_resource_files([^)]*)\\)" block "${qt_lists}")
-  string(REGEX MATCHALL "\"styles/[^\"]+\"" images "${CMAKE_MATCH_1}")
-  string(REGEX MATCH "qt_internal_add_resource\\(Widgets \"qstyle\"[^)]*PREFIX[ \t\r\n]+\"([^\"]+)\"" block "${qt_lists}")
-  set(prefix "${CMAKE_MATCH_1}")
-  list(LENGTH images count)
-  if(count LESS 100 OR NOT prefix)
+  set(qrc "")
+  set(count 0)
+  set(resources qstyle qstyle_fusion)
+  set(lists qstyle_resource_files qstyle_resource_fusion_files)
+  foreach(resource files IN ZIP_LISTS resources lists)
+    string(REGEX MATCH "set\\(${files}([^)]*)\\)" block "${qt_lists}")
+    string(REGEX MATCHALL "\"styles/[^\"]+\"" images "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "qt_internal_add_resource\\(Widgets \"${resource}\"[^)]*PREFIX[ \t\r\n]+\"([^\"]+)\"" block "${qt_lists}")
+    set(prefix "${CMAKE_MATCH_1}")
+    if(NOT images OR NOT prefix)
+      message(FATAL_ERROR "Qt's style images (${resource}) not found in ${qt_widgets}/CMakeLists.txt")
+    endif()
+    string(APPEND qrc "<qresource prefix=\"${prefix}\">\n")
+    foreach(image IN LISTS images)
+      string(REPLACE "\"" "" image "${image}")
+      string(REGEX REPLACE "^styles/" "" alias "${image}")
+      string(APPEND qrc "<file alias=\"${alias}\">${qt_widgets}/${image}</file>\n")
+      math(EXPR count "${count} + 1")
+    endforeach()
+    string(APPEND qrc "</qresource>\n")
+  endforeach()
+  if(count LESS 100)
     message(FATAL_ERROR "Qt's style images not found in ${qt_widgets}/CMakeLists.txt")
   endif()
-  set(qrc "<RCC><qresource prefix=\"${prefix}\">\n")
-  foreach(image IN LISTS images)
-    string(REPLACE "\"" "" image "${image}")
-    string(REGEX REPLACE "^styles/" "" alias "${image}")
-    string(APPEND qrc "<file alias=\"${alias}\">${qt_widgets}/${image}</file>\n")
-  endforeach()
-  string(APPEND qrc "</qresource></RCC>\n")
-  file(WRITE "${CMAKE_BINARY_DIR}/vusk-sandwich-style.qrc" "${qrc}")
+  file(WRITE "${CMAKE_BINARY_DIR}/vusk-sandwich-style.qrc" "<RCC>\n${qrc}</RCC>\n")
   set(rcc "${CMAKE_BINARY_DIR}/vusk-sandwich-style.rcc")
   add_custom_command(OUTPUT "${rcc}"
     COMMAND Qt6::rcc --binary --no-compress "${CMAKE_BINARY_DIR}/vusk-sandwich-style.qrc" -o "${rcc}"
@@ -169,8 +188,10 @@ function(vusk_web_style_images target)
     VERBATIM)
   add_custom_target(vusk_style_images ALL DEPENDS "${rcc}")
   add_dependencies(${target} vusk_style_images)
-  # Qt's objects that would build the images in; QApplication's call to register them
-  # finds the stand-in of style_images_web.cpp instead.
-  set_property(TARGET Qt6::Widgets_resources_1 Qt6::Widgets_resources_2 PROPERTY IMPORTED_OBJECTS_RELEASE "")
+  # Qt's objects that would build the images in (the common style's, the macOS style's
+  # and Fusion's); QApplication's call to register the first finds the stand-in of
+  # style_images_web.cpp instead.
+  set_property(TARGET Qt6::Widgets_resources_1 Qt6::Widgets_resources_2 Qt6::Widgets_resources_3
+               PROPERTY IMPORTED_OBJECTS_RELEASE "")
   target_sources(${target} PRIVATE style_images_web.cpp)
 endfunction()

@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's accessibility in a web page (Emscripten). Qt 6.4 for WebAssembly
-// hands nothing of it to the browser: its platform has no accessibility, so
-// QAccessible is never active there and no update reaches anyone. Qt's
-// accessible interfaces answer all the same, so this mirror reads them
+// The game's accessibility in a web page (Emscripten). Qt for WebAssembly
+// builds a tree of its own for readers only once a player presses a button it
+// adds to every window, and that tree knows a few roles and no descriptions,
+// states or changes of text: it is hidden (screen_web.cpp). Qt's accessible
+// interfaces answer all the same, so this mirror reads them
 // (roles, names, descriptions, values, states, children and actions) from the
 // visible windows down, and hands the page the tree as JSON; the page builds
-// hidden elements with ARIA roles from it, inside the canvas
+// hidden elements with ARIA roles from it, in an element of the page
 // (web/runtime/accessibility.js), where a screen reader finds them, and
 // sends back what the reader did: an action, a focus, a text, a choice.
 //

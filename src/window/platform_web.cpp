@@ -222,6 +222,7 @@ void ShowMainWindow(QWidget& window) {
     qApp->installEventFilter(new Reactivator(window));
     qApp->installEventFilter(new NoContextMenus(&window));
     KeepWindowsOnScreen(window);
+    PrepareInput();
     ExposeTestHooks();
     OfferAccessibility();
 }

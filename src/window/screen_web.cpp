@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's window on the page's canvas (Emscripten). Qt for WebAssembly
-// makes the canvas its screen, in CSS pixels; a phone's canvas is narrower
+// The game's window on the page's screen element (Emscripten). Qt for
+// WebAssembly makes the element its screen, in CSS pixels; a phone's is narrower
 // than the window with its frame. There Qt's own high-DPI scaling draws
 // everything smaller by one factor per screen: every caption keeps its box,
 // since the text is laid out in the same logical pixels, and a touch is
@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
@@ -104,7 +106,79 @@ private:
     QWidget& window_;
 };
 
+// Qt draws each window in an element of its own inside the screen element,
+// and listens for presses on those alone: a press beside every window, by
+// finger or by mouse, reached nothing, and an open menu stayed open. Such a
+// press now closes the open menus, as a press on another window does. And a
+// press anywhere on the screen, or the page's focus put on it, gives the keys
+// back to the game (Qt's text input below), which the page's bar may have
+// taken: Qt gives its input the focus only when its own focus moves.
+EM_JS(void, vusk_close_popups_on_presses_beside, (), {
+    var screen = (Module["qtContainerElements"] || [])[0];
+    if (!screen) return;
+    var giveKeys = function() {
+        var input = Module["vuskTextInput"];
+        if (input && document.activeElement !== input) input.focus({ preventScroll: true });
+    };
+    screen.addEventListener("pointerdown", function(event) {
+        var pressed = event.composedPath()[0];
+        if (!(pressed && pressed.closest && pressed.closest(".qt-window"))) Module["_vusk_close_popups"]();
+        giveKeys();
+    }, true);
+    screen.addEventListener("focus", giveKeys);
+});
+
+// Qt's elements show the windows' pixels and their title bars, and add to
+// each window a button that builds a second, poorer tree of its own for
+// screen readers. The game's mirror (accessibility_web.cpp) is what readers
+// read: Qt's elements are hidden from them, and its buttons from everyone.
+EM_JS(void, vusk_hide_qt_accessibility, (), {
+    var screen = (Module["qtContainerElements"] || [])[0];
+    var shadowHost = screen && screen.querySelector("#qt-shadow-container");
+    if (!shadowHost || !shadowHost.shadowRoot) return;
+    shadowHost.setAttribute("aria-hidden", "true");
+    var style = document.createElement("style");
+    style.textContent = ".qt-window-a11y-container { display: none !important; }";
+    shadowHost.shadowRoot.appendChild(style);
+});
+
+// Qt's input for the browser's keyboard: a hidden text field at the top of
+// the page's body, which has the page's focus while a widget has Qt's. It is
+// named for screen readers (web/runtime/accessibility.js names what it is on
+// as its active descendant), and asks for no keyboard of a phone's until a
+// text field has the focus: a tap on a button would pop one up.
+EM_JS(void, vusk_prepare_text_input, (), {
+    var input = Array.prototype.find.call(document.body.children, function(e) {
+        return e.tagName === "INPUT" && e.type === "text";
+    });
+    if (!input) return;
+    Module["vuskTextInput"] = input;
+    input.setAttribute("aria-label", document.title || "Game");
+    input.setAttribute("autocomplete", "off");
+    input.setAttribute("autocapitalize", "off");
+    input.spellcheck = false;
+    input.inputMode = "none";
+});
+
+EM_JS(void, vusk_text_input_wanted, (int wanted), {
+    var input = Module["vuskTextInput"];
+    if (input) input.inputMode = wanted ? "text" : "none";
+});
+
+bool AcceptsText(QObject* object) {
+    if (!object) return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(object, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vusk_close_popups() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close()) break;
+    }
+}
 
 namespace vusk {
 
@@ -120,6 +194,17 @@ void FitWindowToScreen(QWidget& window) {
 
 void KeepWindowsOnScreen(QWidget& window) {
     qApp->installEventFilter(new OnScreen(window));
+}
+
+void PrepareInput() {
+    vusk_hide_qt_accessibility();
+    vusk_close_popups_on_presses_beside();
+    vusk_prepare_text_input();
+    // Qt focuses its input before it tells who has the focus now: the field
+    // is told at once after, in the same turn of the page's events.
+    QObject::connect(qApp, &QGuiApplication::focusObjectChanged, qApp,
+                     [](QObject* object) { vusk_text_input_wanted(AcceptsText(object)); });
+    vusk_text_input_wanted(AcceptsText(QGuiApplication::focusObject()));
 }
 
 }  // namespace vusk

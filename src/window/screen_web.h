@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's window on the page's canvas (Emscripten): scaled to fit a small
-// screen, and its dialogs kept on the screen.
+// The game's window on the page's screen element (Emscripten): scaled to fit a
+// small screen, its dialogs kept on the screen, and the page's input made to
+// behave as a player expects.
 #pragma once
 
 class QWidget;
@@ -16,5 +17,11 @@ void FitWindowToScreen(QWidget& window);
 // From then on, each dialog and message box is made to fit the screen and
 // placed on it.
 void KeepWindowsOnScreen(QWidget& window);
+
+// A press beside every window closes the open menus; Qt's own elements are
+// hidden from screen readers, which read the game's mirror; and Qt's text
+// input for the browser's keyboard gets a name and asks a phone for its
+// keyboard only where text can be typed.
+void PrepareInput();
 
 }  // namespace vusk

@@ -27,7 +27,7 @@ namespace {
 using vusk::WithoutAccessKey;
 
 // Where `logical`, a rectangle in Qt's logical screen coordinates, is drawn on
-// the page, in CSS pixels of the canvas's screen.
+// the page, in CSS pixels of the page's screen element.
 QRectF OnCanvas(const QRect& logical, const QScreen* screen) {
     const qreal factor = QHighDpiScaling::factor(screen);
     const QPointF origin = QHighDpi::toNativeGlobalPosition(QPointF(logical.topLeft()), screen);
@@ -70,15 +70,19 @@ QList<QWidget*> WindowsTopFirst() {
 }
 
 // A control by its object name, or by what it says: a button's caption, a
-// menu title or item, an entry of a list, a label's text. JSON of where it is
+// menu title or item, an entry of a list, a label's text; "menu:TITLE" is a
+// menu bar's title alone, where a button says the same. JSON of where it is
 // drawn, or "null".
 std::string FindControl(const std::string& what) {
-    const QString wanted = QString::fromStdString(what);
+    QString wanted = QString::fromStdString(what);
+    const bool menuOnly = wanted.startsWith(QStringLiteral("menu:"));
+    if (menuOnly) wanted.remove(0, 5);
     for (QWidget* window : WindowsTopFirst()) {
         QList<QWidget*> widgets{window};
         widgets += window->findChildren<QWidget*>();
         for (QWidget* w : widgets) {
             if (!w->isVisible()) continue;
+            if (menuOnly && !qobject_cast<QMenuBar*>(w)) continue;
             if (w->objectName() == wanted) return RectJson(GlobalRect(*w, w->rect()), *w, "widget", TextOf(*w));
             if (auto* button = qobject_cast<QAbstractButton*>(w); button && WithoutAccessKey(button->text()) == wanted)
                 return RectJson(GlobalRect(*w, w->rect()), *w, "button");
@@ -143,13 +147,13 @@ EMSCRIPTEN_KEEPALIVE double vusk_scale_factor() { return ScaleFactor(); }
 // started: globalThis.vuskGame.find(what), .windows() and .scale().
 EM_JS(void, vusk_expose_test_hooks, (), {
     if (!globalThis.vuskTestHooks && !new URLSearchParams(location.search).has("testhooks")) return;
-    var canvas = function() {
+    var page = function() {
         var r = document.body.getBoundingClientRect();
         return { left: r.left, top: r.top };
     };
     var onPage = function(r) {
         if (!r) return r;
-        var origin = canvas();
+        var origin = page();
         r.x += origin.left;
         r.y += origin.top;
         return r;

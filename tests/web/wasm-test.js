@@ -13,6 +13,11 @@ if (!program) {
     console.error('usage: node wasm-test.js PROGRAM.js [arguments]');
     process.exit(2);
 }
+// Qt's locale asks the browser for the player's languages, which node before 21 has no
+// navigator to tell: the tests run in the C locale's English there, as on a desktop.
+if (typeof globalThis.navigator === 'undefined') {
+    globalThis.navigator = { language: 'en-US', languages: ['en-US'] };
+}
 const create = require(path.resolve(program));
 // A program that returns from main without ending the runtime never reports a status: that
 // is a failure, not a pass.

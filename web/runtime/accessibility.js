@@ -3,15 +3,16 @@
 // Linked into the game's JavaScript after split.js (--post-js, web/Web.cmake). The game's
 // accessibility in the page: the program reads Qt's accessible interfaces and hands over
 // the tree of its visible windows (src/window/accessibility_web.cpp); here it becomes
-// elements with ARIA roles, names, values and states inside the canvas, as the canvas's
-// fallback content, which browsers draw nowhere and give to screen readers. So the mirror
-// takes no click, tap or key from the player: keys still reach the canvas, where Qt hears
-// them first (its listeners capture), even while a mirrored element has the page's focus.
+// elements with ARIA roles, names, values and states in an element of the page's own
+// (#reader), drawn nowhere, which screen readers read. Qt's own elements, which show the
+// windows' pixels, are hidden from readers (src/window/screen_web.cpp).
 //
-// The canvas keeps the page's focus and names the element of Qt's focus as its active
-// descendant; a reader that moves the page's focus into the mirror moves Qt's focus there,
-// and Qt's focus moving moves the page's along. A reader's click presses the control, an
-// option clicked is chosen, and a text set into a mirrored field is set into Qt's.
+// The page's focus is Qt's hidden text input while a widget has Qt's (the holder), which
+// names the element of Qt's focus as its active descendant; a reader that moves the page's
+// focus into the mirror moves Qt's focus there, and Qt's focus moving moves the page's
+// along. Keys pressed in the mirror go on to the holder, where Qt hears them, but the
+// editing keys of a mirrored text field, whose text is set into Qt's. A reader's click
+// presses the control and an option clicked is chosen.
 //
 // What is spoken without being asked, through a polite live region: a message box's prompt
 // and a caption that shows on a window already up, once each; a described reading (the
@@ -151,22 +152,25 @@ var vuskAccessibility = (function () {
     return map;
   }
 
-  // The mirror in a document: built into `canvas`, spoken through a live region of its own.
-  // `calls` reaches the game: act(key, what) with what 0 for the node's action (an option:
-  // chosen) and 1 for the focus, setText(key, text), refresh() (the tree handed over again
-  // at once). `clock` gives milliseconds.
-  function mirror(doc, canvas, calls, clock) {
+  // Keys a mirrored text field keeps: they edit its text, which is then set into Qt's.
+  var kEditingKeys = /^(Backspace|Delete|ArrowLeft|ArrowRight|Home|End)$/;
+
+  // The mirror in a document: built into `host`, spoken through a live region of its own.
+  // `holder()` gives the element that has the page's focus while the game has the keys (or
+  // null). `calls` reaches the game: act(key, what) with what 0 for the node's action (an
+  // option: chosen) and 1 for the focus, setText(key, text), refresh() (the tree handed
+  // over again at once). `clock` gives milliseconds.
+  function mirror(doc, host, holder, calls, clock) {
     clock = clock || function () { return Date.now(); };
     var prefix = "vusk-a11y-";
     var root = doc.createElement("div");
     root.id = prefix + "root";
-    root.contentEditable = "false";  // Qt makes the canvas editable, for its clipboard
+    root.setAttribute("role", "group");
+    root.setAttribute("aria-label", doc.title || "Game");
     var descriptions = doc.createElement("div");
     descriptions.hidden = true;
     root.appendChild(descriptions);
-    canvas.appendChild(root);
-    canvas.setAttribute("role", "application");
-    if (!canvas.hasAttribute("aria-label")) canvas.setAttribute("aria-label", doc.title || "Game");
+    host.appendChild(root);
     var live = doc.createElement("div");
     live.setAttribute("aria-live", "polite");
     live.id = prefix + "live";
@@ -228,8 +232,8 @@ var vuskAccessibility = (function () {
         if (entry.desc) { entry.desc.remove(); entry.desc = null; }
         set(e, "aria-describedby", null);
       }
-      // A window under a modal one: out of reach. Chromium takes no inertness from the
-      // canvas's content, which it never lays out, so the tree is told as well.
+      // A window under a modal one: out of reach, for the page (inert) and for every reader
+      // (aria-hidden), since some take no inertness from an element drawn nowhere.
       set(e, "aria-controls", node.o ? prefix + node.o.replace(":", "-") : null);  // its open menu
       set(e, "inert", node.b ? "" : null);
       set(e, "aria-hidden", node.b ? "true" : null);
@@ -291,16 +295,17 @@ var vuskAccessibility = (function () {
         elements.delete(key);
       });
       var target = tree.f && elements.get(tree.f) ? elements.get(tree.f).el : null;
-      set(canvas, "aria-activedescendant", target ? target.id : null);
+      var keys = holder();
+      if (keys) set(keys, "aria-activedescendant", target ? target.id : null);
       // The page's focus in the mirror follows Qt's when that moves, and never stays on an
-      // element that is gone: the canvas takes it back, and with it the keys.
+      // element that is gone: the holder takes it back, and with it the keys.
       var now = doc.activeElement;
       var lost = hadFocus && (!root.contains(now) || !!now.closest("[inert]"));
       if ((hadFocus && tree.f !== focusKey) || lost) {
         moving = true;
         try {
           if (target) target.focus({ preventScroll: true });
-          else canvas.focus({ preventScroll: true });
+          else if (keys) keys.focus({ preventScroll: true });
         } finally {
           moving = false;
         }
@@ -326,12 +331,30 @@ var vuskAccessibility = (function () {
       if (entry && (has(entry.node, "f") || entry.node.r === Role.ListItem)) calls.act(key, 1);
     });
     // An element that goes while it has the focus leaves it to the page's body, where no
-    // key reaches the game: the canvas takes it back.
+    // key reaches the game: the holder takes it back.
     root.addEventListener("focusout", function () {
       setTimeout(function () {
-        if (!doc.activeElement || doc.activeElement === doc.body) canvas.focus({ preventScroll: true });
+        var keys = holder();
+        if (keys && (!doc.activeElement || doc.activeElement === doc.body)) keys.focus({ preventScroll: true });
       }, 0);
     });
+    // Keys pressed in the mirror, for the game.
+    var forward = function (event) {
+      var keys = holder();
+      if (!keys || !event.isTrusted) return;
+      var field = event.target.tagName === "INPUT";
+      if (field && !event.ctrlKey && !event.altKey && !event.metaKey &&
+          (event.key.length === 1 || kEditingKeys.test(event.key))) return;
+      event.preventDefault();
+      event.stopPropagation();
+      keys.dispatchEvent(new KeyboardEvent(event.type, {
+        key: event.key, code: event.code, location: event.location, repeat: event.repeat,
+        ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
+        bubbles: true, cancelable: true,
+      }));
+    };
+    root.addEventListener("keydown", forward);
+    root.addEventListener("keyup", forward);
     root.addEventListener("input", function (event) {
       var key = keyOf(event.target);
       if (key && event.target.tagName === "INPUT") calls.setText(key, event.target.value);
@@ -358,9 +381,10 @@ if (typeof Module === "object" && typeof Module["vuskLoadDeferred"] === "functio
     }
     function start() {
       if (Module["vuskAccessibility"] || typeof Module["vuskAccessibilityStart"] !== "function") return;
-      var canvas = (Module["qtContainerElements"] || [])[0] || document.querySelector("canvas");
-      if (!canvas) return;
-      Module["vuskAccessibility"] = vuskAccessibility.mirror(document, canvas, {
+      var host = document.getElementById("reader");
+      if (!host) return;
+      var holder = function () { return Module["vuskTextInput"] || null; };
+      Module["vuskAccessibility"] = vuskAccessibility.mirror(document, host, holder, {
         act: function (key, what) {
           withText(key, function (k) { Module["_vusk_accessibility_act"](k, what); });
         },

@@ -7,7 +7,7 @@
 // wasm-split's profile format, as an array of bytes. The recording program is whole, with no
 // second part to fetch; the split program has no record to give.
 (function () {
-  function exports() { return Module["vuskPrimaryExports"] || Module["asm"] || {}; }
+  function exports() { return Module["vuskPrimaryExports"] || wasmExports || {}; }
   function recording() { return typeof exports()["__write_profile"] === "function"; }
 
   Module["vuskProfile"] = function () {

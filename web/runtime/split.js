@@ -14,9 +14,29 @@
 // connection) cannot wait for it, since the program cannot be suspended there: the second
 // part is then fetched and compiled at once, the style images with it, and the game stands
 // still until they have.
+//
+// The second part calls the first one's functions directly: the runtime keeps them only
+// wrapped for asyncify, so their own are kept here as the first part is instantiated.
+if (typeof Asyncify === "object" && typeof Asyncify.instrumentWasmExports === "function") {
+  (function () {
+    var instrument = Asyncify.instrumentWasmExports;
+    Asyncify.instrumentWasmExports = function (exports) {
+      Module["vuskPrimaryExports"] = exports;
+      return instrument.apply(this, arguments);
+    };
+  })();
+}
+
 (function () {
-  var file = wasmBinaryFile.replace(/\.wasm$/, ".deferred.wasm");
-  var styleFile = wasmBinaryFile.replace(/\.wasm$/, "-style.rcc");
+  // The program's file, as the runtime locates it before it fetches it.
+  var programFile = function () { return wasmBinaryFile || locateFile("vusk-sandwich.wasm"); };
+  var file = null;
+  var styleFile = null;
+  var locate = function () {
+    if (file) return;
+    file = programFile().replace(/\.wasm$/, ".deferred.wasm");
+    styleFile = programFile().replace(/\.wasm$/, "-style.rcc");
+  };
   var instance = null;
   var loading = null;
 
@@ -49,10 +69,11 @@
   }
 
   function imports() {
-    return { "primary": Module["vuskPrimaryExports"] || Module["asm"] };
+    return { "primary": Module["vuskPrimaryExports"] || wasmExports };
   }
 
   Module["vuskLoadDeferred"] = function () {
+    locate();
     if (!loading) {
       var style = fetch(styleFile, { credentials: "same-origin" }).then(styleBytes);
       loading = fetch(file, { credentials: "same-origin" }).then(function (response) {
@@ -104,8 +125,13 @@
 
   loadSplitModule = function (deferred, placeholderImports, placeholder) {
     if (instance) return;
+    locate();
     err("vusk-sandwich.deferred.wasm needed before it arrived (placeholder " + placeholder + "): loaded at once");
     instance = new WebAssembly.Instance(new WebAssembly.Module(fetchNow(file)), imports());
+    // The images only once the game runs (its save folder is set up as it starts): called
+    // from the program's static constructors, the game could not take them yet, and the
+    // request for the rest brings them later.
+    if (!Module["vuskSaves"]) return;
     try {
       addStyleImages(fetchNow(styleFile, true));
     } catch (error) {

@@ -94,7 +94,7 @@ async function play(browser, url, screen, agent, { cpu = 1, idle = 1500 } = {}) 
     await sleep(200);
     await frames(page);
   };
-  const inBox = () => page.evaluate(() => !!moduleConfig.qtAsyncifyWakeUp);
+  const inBox = () => page.evaluate(() => typeof moduleConfig.qtAsyncifyWakeUp === "function");
 
   // The start screen, then New game.
   await hover("btnLoadGame");
@@ -108,10 +108,10 @@ async function play(browser, url, screen, agent, { cpu = 1, idle = 1500 } = {}) 
   await key(" ");
   await sleep(3500);
   // The menus: opened, gone through, closed; a purchase from the menu.
-  await press("File");
+  await press("menu:File");
   await hover("Save");
   await key("Escape");
-  await press("Help");
+  await press("menu:Help");
   if (phone) {
     const p = await at("btnPurchase(4)");
     await page.touchscreen.tap(p.x, p.y + 80);  // beside the menu: it closes
@@ -119,7 +119,7 @@ async function play(browser, url, screen, agent, { cpu = 1, idle = 1500 } = {}) 
   } else {
     await key("Escape");
   }
-  await press("Purchase");
+  await press("menu:Purchase");
   await press("Vusk on the cob");
   await key("p", "Alt");
   await key("ArrowDown");

@@ -14,9 +14,12 @@
 #   web/split/split.sh BUILD-DIR
 #
 # Writes BUILD-DIR/split/vusk-sandwich.wasm and vusk-sandwich.deferred.wasm. Needs Chromium
-# and the npm packages (web/package.sh installs them).
+# and the npm packages (web/package.sh installs them); wasm-split is the Binaryen of the
+# release that built the program (scripts/release.sh), which knows its features.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/deps.sh
+. scripts/release.sh
 build=${1:?usage: web/split/split.sh BUILD-DIR}
 whole=$build/vusk-sandwich.wasm.orig
 out=$build/split
@@ -36,7 +39,7 @@ echo "== Recording the functions the game's start runs"
 started=$SECONDS
 node web/split/record-start.js "$out/page" "$whole" "$out/start-functions.txt"
 node web/split/split-list.js "$whole" "$out/start-functions.txt" "$out/first-part-functions.txt"
-wasm-split "$whole" --enable-mutable-globals --export-prefix=% \
+vusk_release_run wasm-split "$whole" --enable-mutable-globals --export-prefix=% \
     --placeholder-namespace=placeholder --import-namespace=primary \
     "--keep-funcs=@$out/first-part-functions.txt" \
     -o1 "$out/vusk-sandwich.wasm" -o2 "$out/vusk-sandwich.deferred.wasm"

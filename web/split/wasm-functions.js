@@ -51,13 +51,15 @@ function functions(wasm) {
     at = end;
   }
   if (!names) throw new Error("the program has no function names (link it with --profiling-funcs)");
+  // A function the name section leaves out (the optimiser makes some) is named by Binaryen's
+  // tools with its index among the program's own functions, and is kept or split by that.
   return sizes.map((size, i) => ({
-    name: names.has(imported + i) ? binaryenName(names.get(imported + i)) : null,
+    name: names.has(imported + i) ? binaryenName(names.get(imported + i)) : String(i),
     size,
   }));
 }
 
-// The names alone, null for a function without one.
+// The names alone.
 function functionNames(wasm) {
   return functions(wasm).map((f) => f.name);
 }

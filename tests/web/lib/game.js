@@ -3,13 +3,12 @@
 // The game in its page, as the scenarios play it: waiting for it, its file dialog and
 // message boxes by the keyboard, and its save files as the page holds them.
 //
-// The game draws everything, dialogs included, into one canvas, so what it shows cannot be
+// The game draws everything, dialogs included, into canvases, so what it shows cannot be
 // read from the page. What can be seen is whether it waits in a dialog or a message box:
 // such a window runs an event loop of its own, which in the browser waits by suspending the
 // program (asyncify). Qt's event dispatcher keeps the function that resumes it in
-// Module.qtAsyncifyWakeUp while it waits, and the Module is the object that Qt's loader
-// keeps as the page's global moduleConfig (qtloader.js runs as a plain function call, so
-// its `self` is the window). The wait for one box to close and the next to open can be too
+// Module.qtAsyncifyWakeUp while it waits, and the Module is the object that the page hands
+// Qt's loader, its global moduleConfig. The wait for one box to close and the next to open can be too
 // short to see: after a key that closes one, a short pause comes before the next wait.
 "use strict";
 
@@ -36,12 +35,12 @@ function frames(tab, count = 2) {
 
 // Whether the game waits in a dialog or a message box.
 function inBox(tab) {
-  return tab.evaluate(() => typeof moduleConfig === "object" && !!moduleConfig.qtAsyncifyWakeUp);
+  return tab.evaluate(() => !!moduleConfig && typeof moduleConfig.qtAsyncifyWakeUp === "function");
 }
 
 // Waits until a dialog or box waits for the player; then it is drawn.
 async function waitForBox(tab, seconds = 15) {
-  const open = await tab.waitFor(() => typeof moduleConfig === "object" && !!moduleConfig.qtAsyncifyWakeUp, seconds);
+  const open = await tab.waitFor(() => !!moduleConfig && typeof moduleConfig.qtAsyncifyWakeUp === "function", seconds);
   if (open) await frames(tab);
   return !!open;
 }

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's page as a screen reader meets it: the nodes of the game's canvas with their
+// The game's page as a screen reader meets it: the nodes of the game's mirror with their
 // roles, names, descriptions, values and states, and a click or a focus on one, as a reader's
 // default action and its focus command do.
 //
@@ -22,11 +22,18 @@ async function chromiumNodes(tab) {
     const p = (n.properties || []).find((q) => q.name === name);
     return p ? p.value.value : undefined;
   };
-  // Only what the game's canvas holds: the nodes under its application node.
-  const app = nodes.find((n) => !n.ignored && n.role && n.role.value === "application");
+  // Only what the game's mirror holds: the nodes under its root element.
+  const { root: doc } = await tab.cdp.send("DOM.getDocument", { depth: 0 });
+  const { nodeId } = await tab.cdp.send("DOM.querySelector", { nodeId: doc.nodeId, selector: "#vusk-a11y-root" });
+  if (!nodeId) return [];
+  const { node: rootNode } = await tab.cdp.send("DOM.describeNode", { nodeId });
+  const app = nodes.find((n) => n.backendDOMNodeId === rootNode.backendNodeId);
   if (!app) return [];
-  // The canvas keeps the page's focus and names the focused node as its active descendant.
-  const descendant = (app.properties || []).find((q) => q.name === "activedescendant");
+  // The element with the page's focus (Qt's text input) names the focused node as its
+  // active descendant.
+  const holder = nodes.find((n) => prop(n, "focused") === true &&
+                                   (n.properties || []).some((q) => q.name === "activedescendant"));
+  const descendant = holder && holder.properties.find((q) => q.name === "activedescendant");
   const active = descendant && descendant.value.relatedNodes ? descendant.value.relatedNodes[0].backendDOMNodeId : null;
   const out = [];
   const visit = (n) => {
@@ -41,7 +48,7 @@ async function chromiumNodes(tab) {
           description: (n.description && n.description.value) || "", value: n.value ? String(n.value.value) : "",
           disabled: prop(n, "disabled") === true, expanded: prop(n, "expanded"),
           selected: prop(n, "selected"),
-          focused: prop(n, "focused") === true || (prop(app, "focused") === true && n.backendDOMNodeId === active),
+          focused: prop(n, "focused") === true || n.backendDOMNodeId === active,
         });
       }
       kids.forEach(visit);
@@ -55,8 +62,8 @@ async function chromiumNodes(tab) {
 function domNodes() {
   var root = document.getElementById("vusk-a11y-root");
   if (!root) return [];
-  var canvas = root.parentElement;
-  var active = canvas.getAttribute("aria-activedescendant");
+  var holder = document.activeElement;
+  var active = holder && holder.getAttribute("aria-activedescendant");
   var out = [];
   root.querySelectorAll("[data-key]").forEach(function (el) {
     if (el.closest("[inert], [hidden], [aria-hidden=true]")) return;

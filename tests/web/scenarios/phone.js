@@ -3,8 +3,9 @@
 // A phone player, by touch alone, in Chromium's phone emulation (390 x 844 CSS pixels,
 // three device pixels each): the window scaled down to fit the screen, New game,
 // purchases tapped with and without the page drawing between them, a menu opened and
-// closed again by a tap beside the window, File and Save, the dialog's Save button taken
-// with the proposed name, "Game saved." and OK; a reload, Load game, the file chosen from
+// closed again by a tap beside the window, no keyboard asked for by a tap on a button, File
+// and Save, a name typed into the dialog as a phone's keyboard types it (text put in, not
+// keys), Save, "Game saved." and OK; a reload, Load game, the file chosen from
 // the dialog's list, Open, and the game as it was saved.
 //
 // Every tap goes where the game says the control is drawn (the page's address asks the
@@ -73,6 +74,13 @@ async function run(t) {
   const purchase = await where(tab, "btnPurchase(0)");
   for (let i = 0; i < 2; i++) await tab.tap(purchase.x + purchase.width / 2, purchase.y + purchase.height / 2);
   await game.frames(tab);
+  // Whether the element with the page's focus asks a phone for its keyboard: a text field
+  // that does not say it wants none.
+  const wantsKeyboard = () => tab.evaluate(() => {
+    const e = document.activeElement;
+    return !!e && e.tagName === "INPUT" && e.type === "text" && e.inputMode !== "none";
+  });
+  t.check("a tap on a button asks for no keyboard", !(await wantsKeyboard()));
   t.check("two taps without a frame between them buy two more", (await where(tab, "lblFarmCount(0)")).text.trim() === "4x",
           JSON.stringify(await where(tab, "lblFarmCount(0)")));
   await tab.screenshot("2-purchased");
@@ -100,14 +108,12 @@ async function run(t) {
   await tab.screenshot("4-save-dialog");
   t.check("the Save dialog fits the screen", within(dialog, canvas), JSON.stringify({ dialog, canvas }));
   const names = await game.saveNames(tab);
-  // A tap on the name field, which has the focus: Qt gives the focus to a text field of
-  // the page's own, off the screen, which is what brings up a phone's keyboard.
-  const typing = () => tab.evaluate(() => {
-    const e = document.activeElement;
-    return !!e && e.tagName === "INPUT" && e.type === "text";
-  });
-  t.check("a tap on the file name field gives the focus to a text field of the page",
-          !(await typing()) && await tapOn(tab, "fileNameEdit") && await typing());
+  // A tap on the name field, which has the focus: the page's text field that Qt types
+  // through asks for the phone's keyboard, which puts its text in as a whole.
+  t.check("a tap on the file name field asks for the phone's keyboard",
+          await tapOn(tab, "fileNameEdit") && await wantsKeyboard());
+  await tab.page.keyboard.sendCharacter("phone");
+  await game.frames(tab);
   t.check("the dialog's Save button is tapped", await tapOn(tab, "Save", { draw: false }));
   await game.waitForNoBox(tab, 5);
   t.check("\"Game saved.\" shows", await game.waitForBox(tab) && !!(await where(tab, "Game saved.")));
@@ -115,7 +121,8 @@ async function run(t) {
   await tab.screenshot("5-game-saved");
   t.check("the message box fits the screen", within(box, canvas), JSON.stringify(box));
   const added = (await game.saveNames(tab)).filter((n) => !names.includes(n));
-  t.check("the proposed name was saved with one tap", added.length === 1, JSON.stringify(added));
+  t.check("the name typed with the phone's keyboard was saved", added.length === 1 && added[0].includes("phone"),
+          JSON.stringify(added));
   t.check("OK is tapped", await tapOn(tab, "OK"));
   t.check("the box closes", await game.waitForNoBox(tab));
   t.log(`the page's focus after the dialog: ${await tab.evaluate(() => document.activeElement && document.activeElement.tagName + "#" + document.activeElement.id)}`);

@@ -45,6 +45,22 @@ async function run(t) {
           ["File", "Purchase", "Help"].every((m) => named("menuitem", m)(startTree)), reader.outline(startTree));
 
   await engineSays(t, tab, "New game is a button", [["button", "New game", start]]);
+  // One tree: Qt's own elements (its windows, their title bars, the "Enable Screen Reader"
+  // button it adds to each and the tree that builds) are hidden from readers.
+  const qtHidden = await tab.evaluate(() => {
+    const host = document.querySelector("#screen #qt-shadow-container");
+    const shadow = host && host.shadowRoot;
+    return !!shadow && host.getAttribute("aria-hidden") === "true" &&
+      [...shadow.querySelectorAll(".qt-window-a11y-container")].every((e) => getComputedStyle(e).display === "none");
+  });
+  t.check("Qt's own elements and its screen reader button are hidden from readers", qtHidden);
+  if (tab.engine === "chromium") {
+    const { nodes: all } = await tab.cdp.send("Accessibility.getFullAXTree");
+    const shown = (name) => all.filter((n) => !n.ignored && n.name && n.name.value === name).length;
+    t.check("the browser's tree has New game once and no Enable Screen Reader",
+            shown("New game") === 1 && shown("Enable Screen Reader") === 0,
+            `New game ${shown("New game")} times, Enable Screen Reader ${shown("Enable Screen Reader")} times`);
+  }
 
   // New game, pressed through the tree.
   if (start) await reader.click(tab, start);
@@ -154,12 +170,12 @@ async function run(t) {
   const followed = await reader.waitFor(tab, (all) => all.find((n) => n.focused && n.name === "Purchase Vusk field"));
   t.check("the game's focus moving by Tab moves the tree's", !!followed,
           reader.outline((await reader.nodes(tab)).filter((n) => n.focused)));
-  // With the page's focus on the canvas (a player's click there), the canvas's active
-  // descendant follows the game's focus.
+  // With the page's focus given back to the game (a player's click there), the active
+  // descendant of the element with the focus follows the game's focus.
   await tab.evaluate(() => document.getElementById("screen").focus());
   await game.key(tab, "Tab");
   const active = await reader.waitFor(tab, (all) => all.find((n) => n.focused && n.name === "Purchase Vusk maze"));
-  t.check("with the page's focus on the canvas, its active descendant follows Tab", !!active,
+  t.check("with the page's focus given back to the game, its active descendant follows Tab", !!active,
           reader.outline((await reader.nodes(tab)).filter((n) => n.focused)));
 
   // Load, chosen from the dialog's list: back to one Vusk on the cob.
