@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
+#include <QPointer>
 #include <QScreen>
 #include <QString>
 #include <QTimer>
@@ -170,6 +172,37 @@ private:
     QWidget& window_;
 };
 
+// Qt for WebAssembly activates a window as it is being shown, before its
+// controls are visible, and then gives the focus to the control after the one
+// that was to have it, which is not visible yet: New game's neighbour on the
+// start screen, a file dialog's file type box instead of its name field. That
+// control is given the focus back once the window shows.
+class FocusAsMeant : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow()) return false;
+        if (event->type() == QEvent::WindowActivate) {
+            QWidget* focus = w->focusWidget();
+            if (focus && !focus->isVisible()) meant_.insert(w, focus);
+        } else if (event->type() == QEvent::Show) {
+            const QPointer<QWidget> focus = meant_.take(w);
+            if (focus && w->focusWidget() != focus && focus->isVisible() && focus->isEnabled())
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+        } else if (event->type() == QEvent::Destroy) {
+            meant_.remove(w);
+        }
+        return false;
+    }
+
+private:
+    QHash<QWidget*, QPointer<QWidget>> meant_;
+};
+
 // A context menu runs a loop of its own, which cannot wait over a dialog's
 // (DialogsCanNest): the right button opens none.
 class NoContextMenus : public QObject {
@@ -199,6 +232,13 @@ void PreparePlatform() {
     SaveFolder() = QDir::homePath() + QStringLiteral("/Saved games");
     vusk_define_save_folder(SaveFolder().toUtf8().constData());
     qApp->installEventFilter(new NoInputWhileWaiting(qApp));
+    qApp->installEventFilter(new FocusAsMeant(qApp));
+    MakeQtListenersOutsideWaits();
+    // The page outlives the game: once its window has closed, the program stays,
+    // idle, rather than taking Qt down under the page, whose elements would keep
+    // listeners of Qt's that are gone (the keys of File, Quit come up on them).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
     vusk_host_ready(WaitForStorage(vusk_refresh_save_folder));
     // The Save and Load dialogs open in the working folder.
     QDir::setCurrent(SaveFolder());
@@ -206,12 +246,12 @@ void PreparePlatform() {
 
 void ShowMainWindow(QWidget& window) {
     // Qt for WebAssembly shows a main window full screen, over the whole
-    // canvas, and a new window in the canvas's top left corner. The window
-    // keeps its designed size (scaled down to fit a phone's screen first:
-    // screen_web.h), with a title bar, and goes to the middle, and
-    // back there whenever the canvas changes size with the browser's window.
-    FitWindowToScreen(window);
+    // screen element, and a new window in its top left corner. The window
+    // keeps its designed size (scaled down to fit a phone's screen once its
+    // frame is known: screen_web.h), with a title bar, and goes to the middle,
+    // and back there whenever the screen changes size with the browser's window.
     window.showNormal();
+    FitWindowToScreen(window);
     auto centre = [&window] {
         const QRect screen = window.screen()->availableGeometry();
         const QRect frame = window.frameGeometry();

@@ -27,14 +27,13 @@
 
 namespace {
 
-// The frame Qt for WebAssembly draws around a window with a title bar, in
-// CSS pixels: it is drawn at that size whatever the scale of the window.
-QMargins PlatformFrame() {
-    QWindow probe;
-    probe.setFlags(Qt::Window | Qt::WindowTitleHint);
-    probe.create();
-    const QMargins frame = probe.frameMargins();
-    return frame * QHighDpiScaling::factor(probe.screen());
+// The frame Qt for WebAssembly draws around a shown window, in CSS pixels: it
+// is drawn at that size whatever the scale of the window. Qt measures it on
+// the page, so a window not shown yet has none.
+QMargins PlatformFrame(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (!handle) return {};
+    return handle->frameMargins() * QHighDpiScaling::factor(handle->screen());
 }
 
 QSize Shrunk(QSize size, const QMargins& by) {
@@ -110,9 +109,11 @@ private:
 // and listens for presses on those alone: a press beside every window, by
 // finger or by mouse, reached nothing, and an open menu stayed open. Such a
 // press now closes the open menus, as a press on another window does. And a
-// press anywhere on the screen, or the page's focus put on it, gives the keys
-// back to the game (Qt's text input below), which the page's bar may have
-// taken: Qt gives its input the focus only when its own focus moves.
+// press anywhere on the screen, or the page's focus put on it or on a window
+// (Qt puts it on a window's canvas as the window shows), gives the page's
+// focus to Qt's text input below, through which Qt hears every key, and which
+// names what has the game's focus for screen readers: Qt gives its input the
+// focus only when its own focus moves.
 EM_JS(void, vusk_close_popups_on_presses_beside, (), {
     var screen = (Module["qtContainerElements"] || [])[0];
     if (!screen) return;
@@ -125,7 +126,13 @@ EM_JS(void, vusk_close_popups_on_presses_beside, (), {
         if (!(pressed && pressed.closest && pressed.closest(".qt-window"))) Module["_vusk_close_popups"]();
         giveKeys();
     }, true);
-    screen.addEventListener("focus", giveKeys);
+    // At once, and again after the focus has settled: Firefox ignores a move of the
+    // focus made while it tells of one.
+    screen.addEventListener("focusin", function() {
+        giveKeys();
+        setTimeout(giveKeys, 0);
+    });
+    if (screen.contains(document.activeElement)) giveKeys();
 });
 
 // Qt's elements show the windows' pixels and their title bars, and add to
@@ -153,11 +160,38 @@ EM_JS(void, vusk_prepare_text_input, (), {
     });
     if (!input) return;
     Module["vuskTextInput"] = input;
+    // Qt moves the field to the text cursor: it is kept from widening the page.
+    input.style.width = "1px";
+    input.style.height = "1px";
     input.setAttribute("aria-label", document.title || "Game");
     input.setAttribute("autocomplete", "off");
     input.setAttribute("autocapitalize", "off");
     input.spellcheck = false;
     input.inputMode = "none";
+});
+
+// Qt listens for the page's events through objects it makes with embind
+// (QtEventListener), one for each event of each window. A window made while
+// the program waits in a dialog (suspended by asyncify: the box that asks
+// whether to replace a file) got a promise instead of such an object: with
+// asyncify, embind takes any call into the program made while the program is
+// suspended for one that suspended it. Firefox and WebKit then reported an
+// error at each event for it. Making one suspends nothing, so it is made as
+// outside a wait.
+EM_JS(void, vusk_make_qt_listeners_outside_waits, (), {
+    var Listener = Module["QtEventListener"];
+    if (typeof Listener !== "function" || typeof Asyncify !== "object" || Listener.vuskOutsideWaits) return;
+    var made = function(handler) {
+        var waiting = Asyncify.currData;
+        Asyncify.currData = null;
+        try {
+            return new Listener(handler);
+        } finally {
+            Asyncify.currData = waiting;
+        }
+    };
+    made.vuskOutsideWaits = true;
+    Module["QtEventListener"] = made;
 });
 
 EM_JS(void, vusk_text_input_wanted, (int wanted), {
@@ -183,23 +217,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vusk_close_popups() {
 namespace vusk {
 
 void FitWindowToScreen(QWidget& window) {
-    // Only where the player's pointer is a finger: Qt 6.4 for WebAssembly maps
-    // a touch through the scale, but not a mouse, whose presses would land
-    // beside what they aim at. A desktop keeps the designed size.
+    // Only where the player's pointer is a finger: a desktop keeps the
+    // designed size, where every pixel of the window is drawn as designed.
     if (!vusk_pointer_is_coarse()) return;
     QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal factor = FitFactor(DesignedSize(window), PlatformFrame(), screen->geometry().size());
-    if (factor < 1) QHighDpiScaling::setScreenFactor(screen, factor);
+    const qreal factor = FitFactor(DesignedSize(window), PlatformFrame(window), screen->geometry().size());
+    if (factor < 1) {
+        QHighDpiScaling::setScreenFactor(screen, factor);
+        // Qt keeps the shown window's size on the page, which is larger in the
+        // new logical pixels, once it has taken the new factor in: then the
+        // window is given its designed size again, in the middle of the screen.
+        QTimer::singleShot(0, &window, [&window] {
+            window.resize(DesignedSize(window));
+            const QRect room = window.screen()->availableGeometry();
+            window.move(window.pos() + room.center() - window.frameGeometry().center());
+        });
+    }
 }
 
 void KeepWindowsOnScreen(QWidget& window) {
     qApp->installEventFilter(new OnScreen(window));
 }
 
+void MakeQtListenersOutsideWaits() { vusk_make_qt_listeners_outside_waits(); }
+
 void PrepareInput() {
     vusk_hide_qt_accessibility();
-    vusk_close_popups_on_presses_beside();
     vusk_prepare_text_input();
+    vusk_close_popups_on_presses_beside();
     // Qt focuses its input before it tells who has the focus now: the field
     // is told at once after, in the same turn of the page's events.
     QObject::connect(qApp, &QGuiApplication::focusObjectChanged, qApp,

@@ -9,14 +9,20 @@ class QWidget;
 
 namespace vusk {
 
-// Before the window is first shown: where the canvas is narrower or lower
-// than the window with its frame, everything Qt draws is scaled down by one
-// factor so that the window fits. A larger canvas keeps the designed size.
+// Once the window is first shown (its frame is measured then): where the
+// screen is narrower or lower than the window with its frame, everything Qt
+// draws is scaled down by one factor so that the window fits. A larger screen
+// keeps the designed size.
 void FitWindowToScreen(QWidget& window);
 
 // From then on, each dialog and message box is made to fit the screen and
 // placed on it.
 void KeepWindowsOnScreen(QWidget& window);
+
+// Before the first window is made: the objects through which Qt's windows
+// listen for the page's events are made whole even while a dialog waits
+// (screen_web.cpp says why).
+void MakeQtListenersOutsideWaits();
 
 // A press beside every window closes the open menus; Qt's own elements are
 // hidden from screen readers, which read the game's mirror; and Qt's text

@@ -114,10 +114,12 @@ class FrameView {
   // it by itself in Firefox and WebKit.
   async focus(target) {
     await this.tab.evaluate((selector) => document.querySelector(selector).focus(), this.selector);
+    // The element, or whatever it hands the focus to (the game's screen gives it to Qt's
+    // text input), has it.
     const took = () => this.evaluate((t) => {
       const element = document.querySelector(t);
       element.focus();
-      return document.activeElement === element;
+      return !!document.activeElement && document.activeElement !== document.body;
     }, target);
     if (await took()) return;
     // WebKit lets a frame's page move the focus once the player did something in it: a

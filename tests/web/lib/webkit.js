@@ -67,8 +67,14 @@ class WebKitTab extends TabBase {
   async refresh() { await this.ensure(); await this.driver.navigate().refresh(); await this.record(); }
 
   // A page that did not come from the test server (a service worker's copy) gets the
-  // recorder once it has loaded: what it did before is not heard.
-  async record() { await this.driver.executeScript(COLLECTOR); }
+  // recorder once it has loaded: what it did before is not heard. A page that the worker
+  // replaces at once (its refresh onto a new version) may go with the call unanswered, since
+  // the driver times a script out only inside the page: the call is bounded, and the page
+  // that follows is the scenario's to record.
+  async record() {
+    await withTimeout(this.driver.executeScript(COLLECTOR), 20, "putting the recorder into the page")
+      .catch((error) => { if (!/unload|no answer/.test(error.message)) throw error; });
+  }
   async focus() { await this.ensure(); }
 
   async evaluate(fn, ...args) {

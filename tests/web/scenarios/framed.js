@@ -4,11 +4,12 @@
 // by a server of the test's own on localhost, whose frame shows the package from 127.0.0.1
 // (another site to the browser, which keeps the frame's storage apart for it). The game
 // starts; the bar says what a frame of another site means for the saves and offers the game
-// in a tab of its own; a save through the game's dialog, the bar listing it and a player's
-// click downloading it; what the browser answered about keeping the files, held against the
-// bar's words; the host's page reloaded, the file still there and loaded back; "Upload a
-// save file…" opening the file picker from the keyboard; the bar in a phone-sized frame; the
-// link opening the game at the top of a tab.
+// in a tab of its own; a game played and saved by the keyboard alone (New game, a cob,
+// Ctrl+S, Enter on the proposed name), the bar listing the file and a player's click
+// downloading it; what the browser answered about keeping the files, held against the bar's
+// words; the host's page reloaded, the bar listing the file again, the file still there and
+// loaded back; "Upload a save file…" opening the file picker from the keyboard; the bar in a
+// phone-sized frame; the link opening the game at the top of a tab.
 //
 // What each engine did with the frame's storage and its service worker is logged.
 "use strict";
@@ -19,7 +20,8 @@ const { Server } = require("../../../web/serve");
 const game = require("../lib/game");
 const { COLLECTOR } = require("../lib/inject");
 
-const SAVE = "framed_save";
+// The name the Save dialog proposes.
+const SAVE = "vusk_save";
 
 // The host's page, its frame of the size itch.io is told to give the game (docs/web.md).
 function hostPage(gameUrl) {
@@ -100,24 +102,31 @@ async function play(t, hostUrl) {
           words.tab !== null && words.tab.href === t.url && words.tab.target === "_blank" && !words.installing,
           JSON.stringify(words));
 
-  // A save through the game's dialog, the keyboard given to the game's canvas.
+  // A game saved by the keyboard alone, given to the game's canvas: New game, a Vusk on the
+  // cob, Ctrl+S and Enter on the proposed name. The bar is read before the test reads storage
+  // itself.
+  const listing = (name) => frame.waitFor((n) => {
+    const button = document.querySelector(`#files button[data-name="${n}"]`);
+    return button && button.textContent;
+  }, 10, name);
   await frame.focus("#screen");
-  const opened = await game.typeIntoDialog(frame, "s", SAVE);
+  await game.key(frame, " ");
+  await game.key(frame, " ");
+  await frame.press("s", { ctrl: true });
+  const opened = await game.waitForBox(frame);
   const sizes = await frame.evaluate(() => [document.getElementById("screen").getBoundingClientRect(), ...vuskGame.windows()]
     .map((r) => `${Math.round(r.width)} x ${Math.round(r.height)}${r.kind ? " (" + r.kind + ")" : ""}`));
   t.log(`in the 800 x 600 frame: the canvas ${sizes[0]}; with their frames, ${sizes.slice(1).join(", ")}`);
   await game.key(frame, "Enter");
+  const listed = opened && await listing(SAVE + ".txt");
   const saved = opened && await game.waitForSave(frame, SAVE + ".txt");
   await game.waitForBox(frame);  // "Game saved."
   await tab.screenshot("1-saved");
   await game.key(frame, "Enter");
   await game.waitForNoBox(frame);
   const first = await game.readSave(frame, SAVE + ".txt");
-  t.check("a save in the frame writes its file", saved && first !== null, String(await game.saveNames(frame)));
-  const listed = await frame.waitFor((name) => {
-    const button = document.querySelector(`#files button[data-name="${name}"]`);
-    return button && button.textContent;
-  }, 10, SAVE + ".txt");
+  t.check("a save in the frame writes its file, a game with a Vusk on the cob", saved && first !== null &&
+          game.fields(first)[1] === "1", `${await game.saveNames(frame)}: ${first}`);
   t.check("the bar lists the file with a Download button that names it", listed === `Download ${SAVE}.txt`, String(listed));
   const got = await frame.download(() => frame.clickOn(`#files button[data-name="${SAVE}.txt"]`), SAVE + ".txt");
   t.check("a click on it downloads the file byte for byte", got !== null && first !== null && got.equals(first), String(got));
@@ -151,6 +160,8 @@ async function play(t, hostUrl) {
   // The recorder, which WebKit's test server could not put into a page of the worker's: it
   // takes up the report of the frame's earlier page, kept in its session storage.
   await frame.evaluate(COLLECTOR);
+  const relisted = await listing(SAVE + ".txt");
+  t.check("after the reload the bar lists the file again", relisted === `Download ${SAVE}.txt`, String(relisted));
   const kept = await game.readSave(frame, SAVE + ".txt");
   t.check("the frame's save file is still there after the reload", kept !== null && first !== null && kept.equals(first),
           String(await game.saveNames(frame)));

@@ -12,6 +12,8 @@ const fs = require("fs");
 const path = require("path");
 const { execFileSync } = require("child_process");
 const game = require("../lib/game");
+const { COLLECTOR } = require("../lib/inject");
+const { withTimeout } = require("../lib/tab");
 
 const ROOT = path.resolve(__dirname, "..", "..", "..");
 
@@ -68,15 +70,23 @@ function rebuild(folder, into) {
 }
 
 // The visit at which a newer version takes over is two navigations: the worker answers the
-// first with a refresh, so that the page comes from the new version's cache (sw.js). A wait
-// in the page that the refresh replaced is begun again in the new one.
-async function waitForGameAcrossRefresh(tab, seconds) {
-  for (let attempt = 0; ; attempt++) {
+// first with a refresh, so that the page comes from the new version's cache (sw.js). A look
+// into the page that the refresh replaces fails (WebKit's driver: "Callback was not called
+// before the unload event"), or in WebKit may get no answer at all, since its driver times a
+// script out only inside the page: each look is bounded, and made again in the new page. The
+// new page gets the recorder, which WebKit's test server cannot put into a worker's page.
+async function waitForGameAcrossRefresh(tab, seconds = 120) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
     try {
-      return await game.waitForGame(tab, seconds);
+      if (await withTimeout(game.waitForGame(tab, 10), 30, "a look at the game")) {
+        await tab.evaluate(COLLECTOR);
+        return true;
+      }
     } catch (error) {
-      if (attempt >= 2 || !/destroyed|navigat|context|detached/i.test(String(error))) throw error;
+      if (!/destroyed|navigat|context|detached|unload|no answer/i.test(String(error))) throw error;
     }
+    if (Date.now() > deadline) return false;
   }
 }
 
