@@ -132,6 +132,21 @@ EM_JS(void, vusk_close_popups_on_presses_beside, (), {
         giveKeys();
         setTimeout(giveKeys, 0);
     });
+    // A key that comes to the screen element itself before the focus has moved on
+    // goes on to Qt's input with it.
+    var forward = function(event) {
+        var input = Module["vuskTextInput"];
+        if (!input || event.target !== screen || !event.isTrusted) return;
+        event.preventDefault();
+        giveKeys();
+        input.dispatchEvent(new KeyboardEvent(event.type, {
+            key: event.key, code: event.code, location: event.location, repeat: event.repeat,
+            ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
+            bubbles: true, cancelable: true,
+        }));
+    };
+    screen.addEventListener("keydown", forward);
+    screen.addEventListener("keyup", forward);
     if (screen.contains(document.activeElement)) giveKeys();
 });
 

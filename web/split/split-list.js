@@ -5,7 +5,10 @@
 // those recorded at the game's start (record-start.js), and with them the ones
 // a start may well call that a record can miss, since whether they run depends on timing:
 //  - every function of the platform's own classes, through which the browser's events,
-//    frames and screen changes come (Qt's QWasm* and the platform bases they derive from);
+//    frames and screen changes come (Qt's QWasm* and the platform bases they derive from),
+//    and of Qt's bridge to the browser's promises (qstdweb), whose answers differ from one
+//    browser to another (a refusal in Firefox and WebKit, which the recorder's Chromium
+//    does not give), with the lambdas within them, and Emscripten's own (emscripten::val);
 //  - every small function (under kSmall bytes of code), a getter or a forwarder of a few
 //    instructions, which together weigh little.
 // A function of the second part called before that part has arrived makes the page fetch
@@ -18,7 +21,8 @@ const fs = require("fs");
 const { functions } = require("./wasm-functions.js");
 
 const kSmall = 32;
-const kPlatform = /^(QWasm|QPlatformWindow::|QPlatformScreen::|QPlatformBackingStore::|QWindowSystemInterface)/;
+// A lambda's call operator is named by the function it is in.
+const kPlatform = /^(std::__2::__function::__func<)?(QWasm|QPlatformWindow::|QPlatformScreen::|QPlatformBackingStore::|QWindowSystemInterface|qstdweb::|emscripten::)/;
 
 function main() {
   const [whole, recorded, out] = process.argv.slice(2);
