@@ -154,13 +154,16 @@ EM_JS(void, vusk_close_popups_on_presses_beside, (), {
 // each window a button that builds a second, poorer tree of its own for
 // screen readers. The game's mirror (accessibility_web.cpp) is what readers
 // read: Qt's elements are hidden from them, and its buttons from everyone.
+// A title takes the page's light text and a face the page lacks: it is dark,
+// in the page's sans serif face.
 EM_JS(void, vusk_hide_qt_accessibility, (), {
     var screen = (Module["qtContainerElements"] || [])[0];
     var shadowHost = screen && screen.querySelector("#qt-shadow-container");
     if (!shadowHost || !shadowHost.shadowRoot) return;
     shadowHost.setAttribute("aria-hidden", "true");
     var style = document.createElement("style");
-    style.textContent = ".qt-window-a11y-container { display: none !important; }";
+    style.textContent = ".qt-window-a11y-container { display: none !important; }\n" +
+                        ".title-bar .window-name { color: #1a1a1a; font-family: sans-serif; }";
     shadowHost.shadowRoot.appendChild(style);
 });
 
@@ -209,6 +212,24 @@ EM_JS(void, vusk_make_qt_listeners_outside_waits, (), {
     Module["QtEventListener"] = made;
 });
 
+// In Chromium Qt hears the cut, copy and paste of the whole page, and takes
+// them for the game's: a paste into the page's own fields was lost. It is
+// given those that happen in the game.
+EM_JS(void, vusk_keep_clipboard_to_the_game, (), {
+    ["qtClipboardCutTo", "qtClipboardCopyTo", "qtClipboardPasteTo"].forEach(function(name) {
+        var qt = Module[name];
+        if (typeof qt !== "function" || qt.vuskGameOnly) return;
+        var gameOnly = function(event) {
+            var screen = (Module["qtContainerElements"] || [])[0];
+            var path = event.composedPath ? event.composedPath() : [event.target];
+            if (path.some(function(n) { return n === screen || n === Module["vuskTextInput"]; }))
+                return qt.apply(this, arguments);
+        };
+        gameOnly.vuskGameOnly = true;
+        Module[name] = gameOnly;
+    });
+});
+
 EM_JS(void, vusk_text_input_wanted, (int wanted), {
     var input = Module["vuskTextInput"];
     if (input) input.inputMode = wanted ? "text" : "none";
@@ -254,7 +275,10 @@ void KeepWindowsOnScreen(QWidget& window) {
     qApp->installEventFilter(new OnScreen(window));
 }
 
-void MakeQtListenersOutsideWaits() { vusk_make_qt_listeners_outside_waits(); }
+void MakeQtListenersOutsideWaits() {
+    vusk_make_qt_listeners_outside_waits();
+    vusk_keep_clipboard_to_the_game();
+}
 
 void PrepareInput() {
     vusk_hide_qt_accessibility();
