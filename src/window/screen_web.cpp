@@ -139,11 +139,7 @@ EM_JS(void, vusk_close_popups_on_presses_beside, (), {
         if (!input || event.target !== screen || !event.isTrusted) return;
         event.preventDefault();
         giveKeys();
-        input.dispatchEvent(new KeyboardEvent(event.type, {
-            key: event.key, code: event.code, location: event.location, repeat: event.repeat,
-            ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
-            bubbles: true, cancelable: true,
-        }));
+        vuskAccessibility.handKey(input, event);  // web/runtime/accessibility.js
     };
     screen.addEventListener("keydown", forward);
     screen.addEventListener("keyup", forward);

@@ -152,6 +152,16 @@ var vuskAccessibility = (function () {
     return map;
   }
 
+  // A key pressed elsewhere, handed on to `target` as the same key (here, and by the game's
+  // screen element: src/window/screen_web.cpp).
+  function handKey(target, event) {
+    target.dispatchEvent(new KeyboardEvent(event.type, {
+      key: event.key, code: event.code, location: event.location, repeat: event.repeat,
+      ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
+      bubbles: true, cancelable: true,
+    }));
+  }
+
   // Keys a mirrored text field keeps: they edit its text, which is then set into Qt's.
   var kEditingKeys = /^(Backspace|Delete|ArrowLeft|ArrowRight|Home|End)$/;
 
@@ -347,11 +357,7 @@ var vuskAccessibility = (function () {
           (event.key.length === 1 || kEditingKeys.test(event.key))) return;
       event.preventDefault();
       event.stopPropagation();
-      keys.dispatchEvent(new KeyboardEvent(event.type, {
-        key: event.key, code: event.code, location: event.location, repeat: event.repeat,
-        ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
-        bubbles: true, cancelable: true,
-      }));
+      handKey(keys, event);
     };
     root.addEventListener("keydown", forward);
     root.addEventListener("keyup", forward);
@@ -363,7 +369,8 @@ var vuskAccessibility = (function () {
     return { update: update, root: root, live: live };
   }
 
-  return { Role: Role, ariaOf: ariaOf, announcements: announcements, index: index, mirror: mirror, kPaceMs: kPaceMs };
+  return { Role: Role, ariaOf: ariaOf, announcements: announcements, index: index, mirror: mirror, handKey: handKey,
+           kPaceMs: kPaceMs };
 })();
 
 if (typeof module !== "undefined" && module.exports) module.exports = vuskAccessibility;
