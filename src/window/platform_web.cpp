@@ -149,7 +149,7 @@ EM_JS(void, vusk_game_ended, (), {
     if (page && page.gameEnded) page.gameEnded();
 });
 
-// Qt for WebAssembly 6.4 leaves no window active when a message box or a
+// Qt for WebAssembly (6.4 at least) leaves no window active when a message box or a
 // file dialog closes, and then the keyboard reaches nothing until the player
 // clicks the window. When any other window hides, the game's window is made
 // active again, unless another modal window has taken over by then.
@@ -235,8 +235,8 @@ void PreparePlatform() {
     qApp->installEventFilter(new FocusAsMeant(qApp));
     MakeQtListenersOutsideWaits();
     // The page outlives the game: once its window has closed, the program stays,
-    // idle, rather than taking Qt down under the page, whose elements would keep
-    // listeners of Qt's that are gone (the keys of File, Quit come up on them).
+    // idle, with Qt's elements and listeners on the page, rather than taking Qt
+    // down under a page that goes on hearing events.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     vusk_host_ready(WaitForStorage(vusk_refresh_save_folder));
