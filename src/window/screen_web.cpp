@@ -210,16 +210,26 @@ EM_JS(void, vusk_make_qt_listeners_outside_waits, (), {
 
 // In Chromium Qt hears the cut, copy and paste of the whole page, and takes
 // them for the game's: a paste into the page's own fields was lost. It is
-// given those that happen in the game.
+// given those that happen in the game. Qt's listeners read the clipboard's
+// data without looking, so an event that a script makes, which carries none
+// (new ClipboardEvent("paste")), threw in the middle of the program and was
+// prevented for nothing: such an event stops before them.
 EM_JS(void, vusk_keep_clipboard_to_the_game, (), {
+    var inGame = function(event) {
+        var screen = (Module["qtContainerElements"] || [])[0];
+        var path = event.composedPath ? event.composedPath() : [event.target];
+        return path.some(function(n) { return n === screen || n === Module["vuskTextInput"]; });
+    };
+    ["cut", "copy", "paste"].forEach(function(type) {
+        window.addEventListener(type, function(event) {
+            if (!event.clipboardData && inGame(event)) event.stopImmediatePropagation();
+        }, true);
+    });
     ["qtClipboardCutTo", "qtClipboardCopyTo", "qtClipboardPasteTo"].forEach(function(name) {
         var qt = Module[name];
         if (typeof qt !== "function" || qt.vuskGameOnly) return;
         var gameOnly = function(event) {
-            var screen = (Module["qtContainerElements"] || [])[0];
-            var path = event.composedPath ? event.composedPath() : [event.target];
-            if (path.some(function(n) { return n === screen || n === Module["vuskTextInput"]; }))
-                return qt.apply(this, arguments);
+            if (inGame(event)) return qt.apply(this, arguments);
         };
         gameOnly.vuskGameOnly = true;
         Module[name] = gameOnly;

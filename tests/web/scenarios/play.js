@@ -35,6 +35,11 @@ async function run(t) {
   t.check("Qt's style images came with the rest of the program",
           await tab.evaluate(() => moduleConfig.vuskStyleImages) === "added");
   await tab.screenshot("1-start");
+  // A paste that a script makes carries nothing of the clipboard: the game leaves it alone
+  // (the uncaught exceptions are checked at the end).
+  const prevented = await tab.evaluate(() => [moduleConfig.vuskTextInput, document.getElementById("screen")]
+    .map((target) => !target.dispatchEvent(new ClipboardEvent("paste", { bubbles: true, cancelable: true, composed: true }))));
+  t.check("a paste made by a script is not prevented", prevented.join() === "false,false", String(prevented));
 
   // New game by the keyboard (its button has the focus), then a purchase of the first
   // producer (the focus moves to its button).
