@@ -9,6 +9,11 @@ set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)
 # Of the image formats the game reads PNG alone, which Qt's GUI library reads itself.
 cmake_language(DEFER CALL qt_import_plugins vusk-sandwich EXCLUDE_BY_TYPE imageformats)
 
+# Doubles are written by the C library's snprintf, as src/game/charconv.cpp's fallback does,
+# not by the C++ library's std::to_chars: that one brings 100 KB of tables of powers of ten,
+# which would be downloaded before the game starts. The digits are the same.
+set(VUSK_CHARCONV_FALLBACK ON)
+
 # The game is one program; the others are the rules' tests, run under node.
 set(vusk_game "$<STREQUAL:$<TARGET_PROPERTY:NAME>,vusk-sandwich>")
 set(vusk_not_game "$<NOT:${vusk_game}>")

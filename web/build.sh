@@ -44,8 +44,8 @@ if [ ! -x "$EMSDK/upstream/emscripten/emcc" ]; then
 fi
 
 # --- Qt for WebAssembly, built once per version, options, patch and Emscripten -----------
-# Static and without threads; built for size. OpenGL stays on: Qt's wasm backing store
-# draws through WebGL.
+# Static and without threads; built for size. OpenGL stays on: Qt builds its platform's
+# backing store only with it, though that draws on 2D canvases and the page needs no WebGL.
 qt_options=(
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
     -DFEATURE_optimize_size=ON
@@ -71,6 +71,11 @@ qt_options=(
     -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF
     -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textbrowser=OFF
     -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF
+    # Animations, which the game never asks for though Qt's widgets set some up at the start,
+    # and the calendars of other eras than the Gregorian, whose tables of month names for
+    # every language would be downloaded before the game starts.
+    -DFEATURE_animation=OFF
+    -DFEATURE_jalalicalendar=OFF -DFEATURE_hijricalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
 )
 qt_patches=(web/qt/*.patch)
 # The MIME types Qt builds in: the few the save folder holds, not the whole database.

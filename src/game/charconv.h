@@ -5,12 +5,12 @@
 // Every conversion between a double and text that the game makes goes through
 // here, so that labels and save files show the same digits on every build.
 // Where the C++ library has the floating-point std::to_chars and
-// std::from_chars these call them; where it has not (the C++ library of
-// Emscripten 3.1.6, used for the WebAssembly build, has only the integer ones)
-// they call the fallback below, which gives the same results from the C
-// library's correctly rounded strtod and snprintf. CMake decides which at
-// configure time (src/game/CMakeLists.txt); -DVUSK_CHARCONV_FALLBACK=ON forces
-// the fallback, so that it can be tested on the desktop too.
+// std::from_chars these call them; where it has not (older C++ libraries
+// have only the integer ones) they call the fallback below, which gives the
+// same results from the C library's correctly rounded strtod and snprintf.
+// CMake decides which at configure time (src/game/CMakeLists.txt);
+// -DVUSK_CHARCONV_FALLBACK=ON forces the fallback, so that it can be tested on
+// the desktop too, and the WebAssembly build uses it for size (web/Web.cmake).
 
 #include <charconv>
 

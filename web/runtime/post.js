@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the game's JavaScript after Emscripten's runtime (--post-js, web/Web.cmake),
 // and run before main(): two places where the runtime and Qt leave a promise or a throw
-// that nothing catches, which the console shows as an error at every start; and the WebGL
-// context made without enabling every extension the browser has.
+// that nothing catches, which the console shows as an error at every start.
 
 // main() leaves to the browser with the game still running: Qt starts its event loop and
 // Emscripten returns to the browser by throwing the string "unwind", which Emscripten
@@ -55,28 +54,6 @@ if (typeof navigator === "object" && navigator.permissions && navigator.permissi
         answer.catch(function () {});
       }
       return answer;
-    };
-  })();
-}
-
-// Qt makes its WebGL context with Emscripten's "enable every extension by default", which
-// asks the browser for each extension it supports, one call each: a measurable part of a
-// phone's start (bench/README.md), and the game draws with none of them. Emscripten's own setup of the context still enables what its
-// GL layer relies on (instancing and vertex arrays on WebGL 1, its timer queries, multi-draw);
-// only the loop over the rest is left out, by an empty list of supported extensions while it
-// runs.
-if (typeof GL === "object" && typeof GL.initExtensions === "function") {
-  (function () {
-    var initExtensions = GL.initExtensions;
-    GL.initExtensions = function (context) {
-      var gl = (context || GL.currentContext || {}).GLctx;
-      if (!gl) return initExtensions.apply(this, arguments);
-      gl.getSupportedExtensions = function () { return []; };
-      try {
-        return initExtensions.apply(this, arguments);
-      } finally {
-        delete gl.getSupportedExtensions;  // the context's own again
-      }
     };
   })();
 }

@@ -22,7 +22,13 @@ const { functions } = require("./wasm-functions.js");
 
 const kSmall = 32;
 // A lambda's call operator is named by the function it is in.
-const kPlatform = /^(std::__2::__function::__func<)?(QWasm|QPlatformWindow::|QPlatformScreen::|QPlatformBackingStore::|QWindowSystemInterface|qstdweb::|emscripten::)/;
+const kPlatform = /^(std::__2::__function::__func<)?(QWasm|QPlatformWindow::|QPlatformScreen::|QWindowSystemInterface|qstdweb::|emscripten::)/;
+// ... but for those of the platform's classes that no start calls, whatever the timing: the
+// settings' storage (only Qt's file dialog reads it), OpenGL and off-screen surfaces (the
+// game draws on 2D canvases alone), a file dropped on the page, and the back end of Qt's
+// own screen-reader tree, which the page never lets a player turn on (recorded calls
+// stay kept).
+const kNeverAtStart = /^(std::__2::__function::__func<)?(QWasm(LocalStorage|IDB)Settings|QWasmAccessibility|QWasmOpenGLContext|QWasmOffscreenSurface|QWasmDrag)/;
 
 function main() {
   const [whole, recorded, out] = process.argv.slice(2);
@@ -36,7 +42,7 @@ function main() {
   for (const { name, size } of functions(fs.readFileSync(whole))) {
     if (!name) continue;
     if (record.has(name)) found++;
-    if (record.has(name) || size < kSmall || kPlatform.test(name)) keep.push(name);
+    if (record.has(name) || size < kSmall || (kPlatform.test(name) && !kNeverAtStart.test(name))) keep.push(name);
   }
   fs.writeFileSync(out, keep.sort().join("\n") + "\n");
   console.log(`${keep.length} functions kept in the first part, ${found} of them recorded at the start` +
