@@ -34,6 +34,20 @@ step() { echo "== $* ($((SECONDS - started)) s)"; }
 instdir='C:\Program Files\Vusk sandwich'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
+# The first visible window whose title matches NAME, waited for up to 60 s. xdotool's own
+# --sync wait is not used: Wine makes and destroys windows of its own while the game starts,
+# and one destroyed while xdotool walks the window tree ends xdotool with BadWindow. Each
+# look is a walk of its own, so such a walk is simply made again.
+find_window() {  # NAME
+    local deadline=$((SECONDS + 60)) found
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.5
+    done
+    return 1
+}
+
 # The part that needs an X display: this script again, under Xvfb (Wine's processes end
 # with the display).
 if [ -n "${VUSK_TRY_UNDER_X:-}" ]; then
@@ -42,7 +56,7 @@ if [ -n "${VUSK_TRY_UNDER_X:-}" ]; then
     drive=$WINEPREFIX/drive_c
     step "The installer's licence page"
     wine "$setup" > "$work/setup.log" 2>&1 &
-    setup_win=$(timeout 60 xdotool search --sync --onlyvisible --name "^Vusk sandwich.* Setup\$" | head -1) \
+    setup_win=$(find_window "^Vusk sandwich.* Setup\$") \
         || fail "the installer opened no window within 60 s"
     sleep 2
     xdotool key --window "$setup_win" Return      # Next, past the welcome page
@@ -115,7 +129,7 @@ if [ -n "${VUSK_TRY_UNDER_X:-}" ]; then
     start_game() {  # SHOT
         (cd "$(winepath -u "$startin")" && exec wine "$target") > "$work/game.log" 2>&1 &
         game=$!
-        win=$(timeout 60 xdotool search --sync --onlyvisible --name "^Vusk sandwich\$" | head -1) \
+        win=$(find_window "^Vusk sandwich\$") \
             || fail "no window titled Vusk sandwich within 60 s; the game said: $(cat "$work/game.log")"
         sleep 2
         xwininfo -id "$win" > "$work/window.txt"
@@ -160,7 +174,7 @@ if [ -n "${VUSK_TRY_UNDER_X:-}" ]; then
     sleep 3
     import -window root "$work/saved.png"
     [ -f "$docs/vusk_save.txt" ] || fail "no vusk_save.txt in Documents (windows: $(
-        for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname "$w"; done | tr '\n' ' '))"
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$w" 2>/dev/null; done | tr '\n' ' '))"
     [ ! -e "$(winepath -u "$instdir")/vusk_save.txt" ] || fail "the first save went into the installation folder"
     echo "   saved to Documents: $(head -c 40 "$docs/vusk_save.txt" | tr '\n' ' ')..."
     rm -f "$docs/vusk_save.txt"
