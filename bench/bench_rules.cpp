@@ -8,12 +8,12 @@
 
 #include "game/game.h"
 #include "savefile/savefile.h"
-#include "window/layout.h"
 
 namespace {
 
 vusk::GameState MidGame() {
-    vusk::GameState s = vusk::NewGameFromDesign();
+    vusk::GameState s;
+    vusk::NewGame(s);
     // As after buying 25 cobs, 12 fields, 6 mazes and 3 harvesters.
     s.farmCount = {25, 12, 6, 3, 0};
     for (int16_t i = 0; i < vusk::kFarmTypes; ++i)

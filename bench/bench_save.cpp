@@ -24,8 +24,7 @@ void BM_SaveToDisk(benchmark::State& bench) {
         return;
     }
     vusk::GameState s;
-    vusk::NewGame(s, {"k20", "k500", "k30k", "k10M", "k5B"},
-                  {"1/s", "20/s", "400/s", "128000/s", "?\?\?\?/s"});
+    vusk::NewGame(s);
     const std::string text = vusk::WriteSaveFile(s);
     const QString path = dir.filePath(QStringLiteral("vusk_save.txt"));
     for (auto _ : bench) {

@@ -4,16 +4,17 @@
 // time, start-up time, peak memory and the paint events of its labels.
 // Usage: game_cpu [SECONDS] [OPTIONS]   (default 10 s; run under X, e.g. xvfb-run)
 // Options, for finding out what a tick repaints:
-//   --rewrite-captions  every 20 ms, also set every price, count and the
-//                       per-second caption again to the text they already have
+//   --rewrite-captions  every 20 ms, also set every caption that shows the
+//                       game again to the text it already has
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
 
 #include "measure.h"
-#include "window/frmVuskSandwich.h"
+#include "window/mainwindow.h"
 
 int main(int argc, char* argv[]) {
     bench::Probe probe;
@@ -35,34 +36,22 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    vusk::frmVuskSandwich window;
+    vusk::MainWindow window;
     probe.mark("window");
-    window.btnNewGame_Click();
+    window.findChild<QPushButton*>(QStringLiteral("newGameButton"))->click();
     // Producers of every kind but the UFO, and enough vusk that the counter
     // has many digits: its caption changes on every tick.
-    window.state.farmCount = {10, 5, 3, 2, 0};
-    window.state.collected = 123456.789;
-    window.lblPerSecond_Update();
+    vusk::GameState game = window.game();
+    game.farmCount = {10, 5, 3, 2, 0};
+    game.collected = 123456.789;
+    window.setGame(game);
 
-    probe.watch(window.lblCounter, QStringLiteral("lblCounter"));
-    probe.watch(window.lblPerSecond, QStringLiteral("lblPerSecond"));
-    probe.watch(window.Label1, QStringLiteral("Label1"));
-    for (int i = 0; i < vusk::kFarmTypes; ++i) {
-        const auto k = static_cast<size_t>(i);
-        probe.watch(window.lblFarmPrice[k], QStringLiteral("lblFarmPrice(%1)").arg(i));
-        probe.watch(window.lblFunction[k], QStringLiteral("lblFunction(%1)").arg(i));
-        probe.watch(window.lblFarmCount[k], QStringLiteral("lblFarmCount(%1)").arg(i));
-        probe.watch(window.Label2[k], QStringLiteral("Label2(%1)").arg(i));
-    }
+    for (QLabel* label : window.findChild<QWidget*>(QStringLiteral("gameLayer"))->findChildren<QLabel*>())
+        probe.watch(label, label->objectName());
     int ticks = 0;
-    QObject::connect(window.tmrTick, &QTimer::timeout, [&] {
+    QObject::connect(window.findChild<QTimer*>(QStringLiteral("productionTimer")), &QTimer::timeout, [&] {
         ++ticks;
-        if (!rewriteCaptions) return;
-        for (int16_t i = 0; i < vusk::kFarmTypes; ++i) {
-            window.lblFarmPrice_UpdateCaption(i);
-            window.lblFarmCount_UpdateCaption(i);
-        }
-        window.lblPerSecond_Update();
+        if (rewriteCaptions) window.setGame(window.game());
     });
 
     probe.watchFirstFrame(&window);

@@ -19,15 +19,11 @@
 #include "game/charconv.h"
 #include "game/game.h"
 #include "savefile/savefile.h"
-#include "window/layout.h"
 
 namespace {
 
 using vusk::GameState;
 using vusk::PerFarm;
-
-const PerFarm<std::string> kPriceCaptions = vusk::DesignCaptions("lblFarmPrice");
-const PerFarm<std::string> kRateCaptions = vusk::DesignCaptions("lblFunction");
 
 // Rounding to 15 significant digits moves a value by at most half a unit in
 // the 15th digit; reading the digits back adds half a unit in the last place
@@ -79,8 +75,8 @@ const GameState* g_state = nullptr;
 GameState MakeCurrent() {
     GameState s;
     s.lastTick = 12.5;
-    vusk::NewGame(s, kPriceCaptions, kRateCaptions);
-    // Not touched by NewGame's captions, and never by the reader: a value
+    vusk::NewGame(s);
+    // Not touched by NewGame's table, and never by the reader: a value
     // that is not the default shows whether the reader keeps it.
     s.cinematicStep = 3;
     return s;
@@ -181,11 +177,9 @@ void RequireCaptions(const GameState& s) {
         RequireNumberText(s.farmRate[i]);
         REQUIRE(vusk::FarmCountCaption(s.farmCount[i]) == Plain(s.farmCount[i]) + "x");
 
-        const std::string& design = kPriceCaptions[i];
-        const std::string price = vusk::FarmPriceCaption(s.farmPrice[i], s.priceUnit[i],
-                                                         s.priceSuffixLen[i], design);
+        const std::string price = vusk::FarmPriceCaption(s.farmPrice[i], s.priceUnit[i], s.priceSuffixLen[i]);
         const double inUnit = std::floor(s.farmPrice[i] / s.priceUnit[i]);
-        const std::string suffix = s.priceSuffixLen[i] == 1 ? design.substr(design.size() - 1) : "";
+        const std::string suffix = s.priceSuffixLen[i] == 1 ? std::string(vusk::UnitLetter(s.priceUnit[i])) : "";
         REQUIRE(price == "k" + vusk::NumberToText(inUnit).substr(1) + suffix);
         RequireNumberText(inUnit);
     }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 
-#include "window/frmVuskSandwich.h"
+#include "window/mainwindow.h"
 #include "window/platform.h"
 
 int main(int argc, char* argv[]) {
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     // Closing the window ends the game. On the desktop the program ends with it; a web
     // page stays, and says so.
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &vusk::GameEnded);
-    vusk::frmVuskSandwich window;
+    vusk::MainWindow window;
     vusk::ShowMainWindow(window);
     return app.exec();
 }

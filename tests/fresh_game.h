@@ -3,9 +3,13 @@
 // A fresh game and the exact save file the game writes for it.
 #pragma once
 
-#include "window/layout.h"
+#include "game/game.h"
 
-inline vusk::GameState FreshGame() { return vusk::NewGameFromDesign(); }
+inline vusk::GameState FreshGame() {
+    vusk::GameState state;
+    vusk::NewGame(state);
+    return state;
+}
 
 inline constexpr char kFreshFile[] =
     " 100 \r\n"

@@ -10,67 +10,16 @@
 
 using namespace vusk;
 
-namespace {
-
-const PerFarm<std::string> kPriceCaptions = DesignCaptions("lblFarmPrice");
-const PerFarm<std::string> kRateCaptions = DesignCaptions("lblFunction");
-
-}  // namespace
-
 class TestGame : public QObject {
     Q_OBJECT
 
 private slots:
-    void priceCaptions_data() {
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<double>("price");
-        QTest::addColumn<int>("unit");
-        QTest::addColumn<int>("suffixLen");
-        QTest::newRow("plain") << "k20" << true << 20.0 << 1 << 0;
-        QTest::newRow("ends in a zero, no unit") << "k500" << true << 500.0 << 1 << 0;
-        QTest::newRow("thousands") << "k30k" << true << 30000.0 << 1000 << 1;
-        QTest::newRow("millions") << "k10M" << true << 10000000.0 << 1000000 << 1;
-        QTest::newRow("thousand millions") << "k5B" << true << 5e9 << 1000000000 << 1;
-        QTest::newRow("fraction rounded down") << "k2.9k" << true << 2000.0 << 1000 << 1;
-        QTest::newRow("upper-case K is no unit") << "k30K" << false << 0.0 << 0 << 0;
-        QTest::newRow("lower-case m is no unit") << "k10m" << false << 0.0 << 0 << 0;
-        QTest::newRow("lower-case b is no unit") << "k5b" << false << 0.0 << 0 << 0;
-        QTest::newRow("no digits before the unit") << "kk" << false << 0.0 << 0 << 0;
-        QTest::newRow("prefix only") << "k" << false << 0.0 << 0 << 0;
-        QTest::newRow("empty") << "" << false << 0.0 << 0 << 0;
-    }
-    void priceCaptions() {
-        QFETCH(QString, caption);
-        QFETCH(bool, valid);
-        const auto parsed = ParsePriceCaption(caption.toStdString());
-        QCOMPARE(parsed.has_value(), valid);
-        if (!valid) return;
-        QFETCH(double, price);
-        QFETCH(int, unit);
-        QFETCH(int, suffixLen);
-        QCOMPARE(parsed->price, price);
-        QCOMPARE(parsed->unit, unit);
-        QCOMPARE(parsed->suffixLen, suffixLen);
-    }
-
-    void rateCaptions() {
-        QCOMPARE(ParseRateCaption("1/s"), std::optional<int32_t>(1));
-        QCOMPARE(ParseRateCaption("128000/s"), std::optional<int32_t>(128000));
-        QCOMPARE(ParseRateCaption("?\?\?\?/s"), std::optional<int32_t>(0));
-        QCOMPARE(ParseRateCaption("?"), std::optional<int32_t>(0));
-        QVERIFY(!ParseRateCaption("/s"));
-        QVERIFY(!ParseRateCaption("x/s"));
-        QVERIFY(!ParseRateCaption("99999999999/s"));
-        QVERIFY(!ParseRateCaption(""));
-    }
-
     void freshGame() {
         GameState s;
         s.lastTick = 12.5;
         s.cinematicStep = 7;
         s.collected = -3;
-        NewGame(s, kPriceCaptions, kRateCaptions);
+        NewGame(s);
         QCOMPARE(s.collected, 100.0);
         QCOMPARE(s.farmTypes, int16_t(5));
         QCOMPARE(s.cinematicStep, int16_t(0));
@@ -82,22 +31,16 @@ private slots:
         QCOMPARE(s.priceSuffixLen, (PerFarm<int16_t>{0, 0, 1, 1, 1}));
     }
 
-    void cobIsAlwaysOnePerSecondForTwenty() {
-        PerFarm<std::string> prices = kPriceCaptions, rates = kRateCaptions;
-        prices[0] = "k999k";
-        rates[0] = "55/s";
-        GameState s;
-        NewGame(s, prices, rates);
-        QCOMPARE(s.farmRate[0], 1);
-        QCOMPARE(s.farmPrice[0], 20.0);
-        QCOMPARE(s.priceUnit[0], 1000);  // the unit still comes from the caption
-    }
-
-    void malformedCaptionIsRefused() {
-        PerFarm<std::string> prices = kPriceCaptions;
-        prices[2] = "k30K";
-        GameState s;
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, NewGame(s, prices, kRateCaptions));
+    void designCaptions() {
+        // What the window's rows show before the first purchase.
+        const GameState s = FreshGame();
+        QStringList prices, rates;
+        for (Producer p : kAllProducers) {
+            prices << QString::fromStdString(FarmPriceCaption(s, p));
+            rates << QString::fromStdString(RateCaption(p));
+        }
+        QCOMPARE(prices, (QStringList{"k20", "k500", "k30k", "k10M", "k5B"}));
+        QCOMPARE(rates, (QStringList{"1/s", "20/s", "400/s", "128000/s", "?\?\?\?/s"}));
     }
 
     void numberToText_data() {
@@ -134,14 +77,16 @@ private slots:
         QCOMPARE(QString::fromStdString(CounterCaption(1e15 + 0.5)), QStringLiteral(" 1E+15"));
         QCOMPARE(QString::fromStdString(PerSecondCaption(0)), QStringLiteral(" 0 per second"));
         QCOMPARE(QString::fromStdString(FarmCountCaption(1)), QStringLiteral(" 1x"));
-        QCOMPARE(QString::fromStdString(FarmPriceCaption(24.2, 1, 0, "k22")), QStringLiteral("k24"));
-        QCOMPARE(QString::fromStdString(FarmPriceCaption(33000.000000000004, 1000, 1, "k30k")),
-                 QStringLiteral("k33k"));
-        QCOMPARE(QString::fromStdString(FarmPriceCaption(11000000.000000002, 1000000, 1, "k10M")),
-                 QStringLiteral("k11M"));
-        // The unit letter is whatever the label ends with.
-        QCOMPARE(QString::fromStdString(FarmPriceCaption(5e9, 1000000000, 1, "k5B")), QStringLiteral("k5B"));
-        QCOMPARE(QString::fromStdString(FarmPriceCaption(2e18, 1, 0, "k20")), QStringLiteral("k2E+18"));
+        QCOMPARE(QString::fromStdString(FarmPriceCaption(24.2, 1, 0)), QStringLiteral("k24"));
+        QCOMPARE(QString::fromStdString(FarmPriceCaption(33000.000000000004, 1000, 1)), QStringLiteral("k33k"));
+        QCOMPARE(QString::fromStdString(FarmPriceCaption(11000000.000000002, 1000000, 1)), QStringLiteral("k11M"));
+        QCOMPARE(QString::fromStdString(FarmPriceCaption(5e9, 1000000000, 1)), QStringLiteral("k5B"));
+        QCOMPARE(QString::fromStdString(FarmPriceCaption(2e18, 1, 0)), QStringLiteral("k2E+18"));
+        // The letter is the unit's, whichever producer a save file gave it to;
+        // a unit without a letter, or a length of 0, shows none.
+        QCOMPARE(QString::fromStdString(FarmPriceCaption(20000, 1000, 1)), QStringLiteral("k20k"));
+        QCOMPARE(QString::fromStdString(FarmPriceCaption(20, 1, 1)), QStringLiteral("k20"));
+        QCOMPARE(QString::fromStdString(FarmPriceCaption(30000, 1000, 0)), QStringLiteral("k30"));
     }
 
     void perSecond() {
@@ -195,7 +140,7 @@ private slots:
         s.collected = 1000;
         const double expected[] = {20, 22, 24.2, 26.62, 29.282, 32.2102};
         const char* labels[] = {"k22", "k24", "k26", "k29", "k32"};
-        std::string caption = "k20";
+        std::string caption;
         for (int n = 0; n < 5; ++n) {
             QVERIFY(std::abs(s.farmPrice[0] - expected[n]) < 1e-9);
             const double before = s.collected;
@@ -204,7 +149,7 @@ private slots:
             QCOMPARE(s.collected, before - price);  // the exact price, fraction and all
             QCOMPARE(s.farmPrice[0], price * 1.1);  // unrounded
             QCOMPARE(s.farmCount[0], int16_t(n + 1));
-            caption = FarmPriceCaption(s.farmPrice[0], s.priceUnit[0], s.priceSuffixLen[0], caption);
+            caption = FarmPriceCaption(s, Producer::Cob);
             QCOMPARE(QString::fromStdString(caption), QString::fromLatin1(labels[n]));
         }
         QVERIFY(std::abs(s.farmPrice[0] - expected[5]) < 1e-9);
@@ -241,10 +186,10 @@ private slots:
     void mazeKeepsItsUnit() {
         GameState s = FreshGame();
         s.collected = 1e12;
-        std::string caption = "k30k";
+        std::string caption;
         for (int n = 0; n < 80; ++n) {
-            QCOMPARE(Purchase(s, 2), PurchaseResult::Bought);
-            caption = FarmPriceCaption(s.farmPrice[2], s.priceUnit[2], s.priceSuffixLen[2], caption);
+            QCOMPARE(Purchase(s, Producer::Maze), PurchaseResult::Bought);
+            caption = FarmPriceCaption(s, Producer::Maze);
             if (n == 0) QCOMPARE(QString::fromStdString(caption), QStringLiteral("k33k"));
             if (n == 1) QCOMPARE(QString::fromStdString(caption), QStringLiteral("k36k"));
         }

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "window/frmVuskSandwich.h"
+#include "window/mainwindow.h"
 
 #ifndef VUSK_ICO_PATH
 #error "VUSK_ICO_PATH must name the .ico file under test"
@@ -156,7 +156,7 @@ private slots:
     // The sizes title bars, task bars and window lists draw, and no larger ones, which
     // on X11 would all be decoded and handed to the window manager.
     void windowIconSizes() {
-        const vusk::frmVuskSandwich window;
+        const vusk::MainWindow window;
         QList<QSize> sizes = window.windowIcon().availableSizes();
         std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
         QCOMPARE(sizes, (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));

@@ -5,7 +5,8 @@
 #include <QtTest>
 
 #include <QFile>
-#include <QLabel>
+#include <QMessageBox>
+#include <QMetaEnum>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -43,11 +44,31 @@ void Write(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QStringList Labels(const frmVuskSandwich& w) {
-    QStringList texts{w.lblCounter->text(), w.lblPerSecond->text()};
-    for (size_t i = 0; i < 5; ++i) texts << w.lblFarmPrice[i]->text() << w.lblFarmCount[i]->text();
+// Every label that shows the game, as the player reads them.
+QStringList Labels(const WindowFixture& f) {
+    QStringList texts{f.text(QStringLiteral("counter")), f.text(QStringLiteral("perSecond"))};
+    for (Producer p : kAllProducers) texts << f.price(p)->text() << f.count(p)->text();
     return texts;
 }
+
+// A message box in one line, so that a wrong one shows whole in a failure.
+QString Describe(const Box& box) {
+    const QMetaEnum icons = QMetaEnum::fromType<QMessageBox::Icon>();
+    const QMetaEnum buttons = QMetaEnum::fromType<QMessageBox::StandardButtons>();
+    return QStringLiteral("%1 \"%2\": \"%3\", buttons %4, default %5")
+        .arg(QLatin1String(icons.valueToKey(box.icon)), box.title, box.text,
+             QLatin1String(buttons.valueToKeys(int(box.buttons))),
+             QLatin1String(buttons.valueToKey(box.defaultButton)));
+}
+// The plain OK box the window tells of a save or a load with.
+QString OkBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    return Describe({icon, title, text, QMessageBox::Ok, QMessageBox::NoButton});
+}
+const QString kSaved = OkBox(QMessageBox::Information, QStringLiteral("Game saved"), QStringLiteral("Game saved."));
+const QString kSaveFailed =
+    OkBox(QMessageBox::Critical, QStringLiteral("Save failed"), QStringLiteral("The game could not be saved."));
+const QString kLoadFailed = OkBox(QMessageBox::Critical, QStringLiteral("Load failed"),
+                                  QStringLiteral("The game could not be loaded from that file."));
 
 #ifdef Q_OS_UNIX
 // Opens the pipe for writing and closes it again: a reader blocked in
@@ -104,15 +125,21 @@ class TestWindowFiles : public QObject {
     // What the first dialog proposes with the fixture's folders.
     static QString first() { return WindowFixture::kStart + QStringLiteral("/vusk_save.txt"); }
 
+    // What the next File, Load proposes, the dialog cancelled: the file the
+    // game last chose, as far as the player can tell.
+    QString nextLoadProposes() {
+        const qsizetype before = f.proposed.size();
+        f.load();
+        return f.proposed.size() == before + 1 ? f.proposed.last() : QStringLiteral("no dialog came");
+    }
+
     // Saves to `target`, which must fail with the message and leave nothing
     // behind next to it.
     void expectSaveFails(const QString& target) {
         f.choices = {target};
-        f.w->mnuSave_Click();
+        f.save();
         QCOMPARE(f.boxes.size(), size_t(1));
-        QCOMPARE(f.boxes[0].prompt, QStringLiteral("The game could not be saved."));
-        QCOMPARE(f.boxes[0].title, QStringLiteral("Save failed"));
-        QCOMPARE(f.boxes[0].style, mb::OKOnly + mb::Critical);
+        QCOMPARE(Describe(f.boxes[0]), kSaveFailed);
         const QStringList left = QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(left.size() <= 1, qPrintable(left.join(' ')));
     }
@@ -130,102 +157,95 @@ private slots:
 
     void saveFreshGame() {
         f.choices = {path("fresh.txt")};
-        f.w->mnuSave->trigger();
+        f.save();
         QCOMPARE(f.modes, std::vector<Mode>{Mode::Save});
         QCOMPARE(f.proposed, QStringList{first()});
         QCOMPARE(Read(path("fresh.txt")), QByteArray(kFreshFile));
         QCOMPARE(f.boxes.size(), size_t(1));
-        QCOMPARE(f.boxes[0].prompt, QStringLiteral("Game saved."));
-        QCOMPARE(f.boxes[0].title, QStringLiteral("Game saved"));
-        QCOMPARE(f.boxes[0].style, mb::OKOnly + mb::Information);
-        QCOMPARE(f.w->dlgSaveLoad.FileName(), path("fresh.txt"));
+        QCOMPARE(Describe(f.boxes[0]), kSaved);
+        QCOMPARE(nextLoadProposes(), path("fresh.txt"));
 
         // The next save proposes the plain name again, in the last file's folder.
         f.choices = {path("again.txt")};
-        f.w->mnuSave_Click();
+        f.save();
         QCOMPARE(f.proposed.last(), path("vusk_save.txt"));
     }
 
     void cancelledSave() {
-        f.w->state.collected = 7;
+        f.setState([](GameState& s) { s.collected = 7; });
         f.choices = {path("first.txt")};
-        f.w->mnuSave_Click();
+        f.save();
         f.boxes.clear();
-        f.w->mnuSave_Click();  // cancelled
+        f.save();  // cancelled
         QVERIFY(f.boxes.empty());
-        QCOMPARE(f.w->dlgSaveLoad.FileName(), path("vusk_save.txt"));
+        QCOMPARE(nextLoadProposes(), path("vusk_save.txt"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"first.txt"});
         QVERIFY(!QFile::exists(QStringLiteral("vusk_save.txt")));
     }
 
     void nameWithoutExtensionGetsTxt() {
         f.choices = {path("mygame")};
-        f.w->mnuSave_Click();
+        f.save();
         QVERIFY(QFile::exists(path("mygame.txt")));
         QVERIFY(!QFile::exists(path("mygame")));
-        QCOMPARE(f.w->dlgSaveLoad.FileName(), path("mygame.txt"));
+        QCOMPARE(nextLoadProposes(), path("mygame.txt"));
     }
 
     void saveAndLoadRoundTrip() {
-        f.w->btnNewGame_Click();
-        f.w->btnPurchase_Click(0);
-        f.w->btnPurchase_Click(0);
+        f.newGame();
+        f.purchase(Producer::Cob)->click();
+        f.purchase(Producer::Cob)->click();
         f.now += 10;
-        f.w->tmrTick_Timer();
-        const GameState saved = f.w->state;
+        f.tick();
+        const GameState saved = f.state();
         f.choices = {path("two cobs.txt")};
-        f.w->mnuSave_Click();
+        f.save();
 
         // A different game in another window takes the saved one back.
         WindowFixture g;
         g.create();
         g.choices = {path("two cobs.txt")};
-        g.w->state.cinematicStep = 0;
-        const double lastTick = g.w->state.lastTick;
-        g.w->btnLoadGame->click();
-        QVERIFY(g.w->fraNewOrLoad->isHidden());
+        const double lastTick = g.state().lastTick;
+        g.button(QStringLiteral("loadGameButton"))->click();
+        QVERIFY(!g.startScreenShown());
         QCOMPARE(g.proposed.last(), first());
-        QCOMPARE(g.w->state.farmCount, saved.farmCount);
-        QCOMPARE(g.w->state.farmPrice[0], 24.2);
-        QCOMPARE(g.w->state.collected, saved.collected);
-        QCOMPARE(g.w->state.lastTick, lastTick);
-        QCOMPARE(g.w->lblFarmPrice[0]->text(), QStringLiteral("k24"));
-        QCOMPARE(g.w->lblFarmCount[0]->text(), QStringLiteral(" 2x"));
-        QCOMPARE(g.w->lblFarmCount[1]->text(), QStringLiteral(" 0x"));
-        QCOMPARE(g.w->lblPerSecond->text(), QStringLiteral(" 2 per second"));
-        QCOMPARE(g.w->lblCounter->text(), f.w->lblCounter->text());
+        QCOMPARE(g.state().farmCount, saved.farmCount);
+        QCOMPARE(g.state().farmPrice[0], 24.2);
+        QCOMPARE(g.state().collected, saved.collected);
+        QCOMPARE(g.state().lastTick, lastTick);
+        QCOMPARE(g.price(Producer::Cob)->text(), QStringLiteral("k24"));
+        QCOMPARE(g.count(Producer::Cob)->text(), QStringLiteral(" 2x"));
+        QCOMPARE(g.count(Producer::Field)->text(), QStringLiteral(" 0x"));
+        QCOMPARE(g.text(QStringLiteral("perSecond")), QStringLiteral(" 2 per second"));
+        QCOMPARE(g.text(QStringLiteral("counter")), f.text(QStringLiteral("counter")));
         QVERIFY(g.boxes.empty());
-        QCOMPARE(g.w->dlgSaveLoad.FileName(), path("two cobs.txt"));
 
         // The next load proposes that path again.
-        g.w->mnuLoad_Click();
+        g.load();
         QCOMPARE(g.proposed.last(), path("two cobs.txt"));
     }
 
     void freshSaveLoadsAsFresh() {
-        f.choices = {path("fresh.txt"), path("fresh.txt")};
-        f.w->mnuSave_Click();
-        f.w->state.collected = 1;  // something a load must undo
-        QVERIFY(f.w->LoadGame());
+        f.choices = {path("fresh.txt")};
+        f.save();
+        f.setState([](GameState& s) { s.collected = 1; });  // something a load must undo
+        QVERIFY(f.loadFrom(path("fresh.txt")));
         GameState fresh = FreshGame();
-        fresh.lastTick = f.w->state.lastTick;
-        QCOMPARE(f.w->state, fresh);
-        for (QLabel* count : f.w->lblFarmCount) QCOMPARE(count->text(), QStringLiteral(" 0x"));
-        QCOMPARE(f.w->lblFarmPrice[4]->text(), QStringLiteral("k5B"));
+        fresh.lastTick = f.state().lastTick;
+        QCOMPARE(f.state(), fresh);
+        for (Producer p : kAllProducers) QCOMPARE(f.count(p)->text(), QStringLiteral(" 0x"));
+        QCOMPARE(f.price(Producer::Ufo)->text(), QStringLiteral("k5B"));
+        QCOMPARE(f.text(QStringLiteral("counter")), QStringLiteral(" 100"));
     }
 
     void proposedNames() {
-        f.w->mnuLoad_Click();  // cancelled
-        QCOMPARE(f.proposed.last(), first());
-        QCOMPARE(f.w->dlgSaveLoad.FileName(), first());
+        QCOMPARE(nextLoadProposes(), first());
         f.choices = {path("a.txt")};
-        f.w->mnuSave_Click();
-        f.w->mnuLoad_Click();  // cancelled
-        QCOMPARE(f.proposed.last(), path("a.txt"));
-        QCOMPARE(f.w->dlgSaveLoad.FileName(), path("a.txt"));  // a cancelled load keeps it
-        f.w->mnuSave_Click();  // cancelled
-        f.w->mnuLoad_Click();  // cancelled
-        QCOMPARE(f.proposed.last(), path("vusk_save.txt"));
+        f.save();
+        QCOMPARE(nextLoadProposes(), path("a.txt"));
+        QCOMPARE(nextLoadProposes(), path("a.txt"));  // a cancelled load keeps it
+        f.save();  // cancelled
+        QCOMPARE(nextLoadProposes(), path("vusk_save.txt"));
     }
 
     void firstSaveFolder_data() {
@@ -263,8 +283,8 @@ private slots:
         WindowFixture g;
         g.folders->writable = [](const QString& folder) { return folder != WindowFixture::kStart; };
         g.create();
-        g.w->mnuLoad_Click();  // cancelled
-        g.w->mnuSave_Click();  // cancelled
+        g.load();  // cancelled
+        g.save();  // cancelled
         const QString home = g.folders->home + QStringLiteral("/vusk_save.txt");  // documents is not on disk
         // The second dialog proposes the first one's folder made absolute,
         // which on Windows gives the made-up folder a drive.
@@ -315,7 +335,7 @@ private slots:
         auto firstProposal = [&g](const QString& workingFolder) {
             if (!QDir::setCurrent(workingFolder)) return QStringLiteral("cannot enter ") + workingFolder;
             g.create();
-            g.w->mnuSave_Click();  // cancelled
+            g.save();  // cancelled
             return g.proposed.value(0);
         };
 
@@ -335,29 +355,36 @@ private slots:
     }
 
     void cancelledLoadChangesNothing() {
-        const GameState before = f.w->state;
-        const QStringList labels = Labels(*f.w);
-        QVERIFY(!f.w->LoadGame());
-        f.w->btnLoadGame->click();
-        QVERIFY(!f.w->fraNewOrLoad->isHidden());
-        QVERIFY(f.w->btnNewGame->isEnabled() && f.w->btnLoadGame->isEnabled());
-        QCOMPARE(f.w->state, before);
-        QCOMPARE(Labels(*f.w), labels);
+        const GameState before = f.state();
+        const QStringList labels = Labels(f);
+        f.load();
+        f.button(QStringLiteral("loadGameButton"))->click();
+        QCOMPARE(f.modes, (std::vector<Mode>{Mode::Open, Mode::Open}));
+        QVERIFY(f.startScreenShown());
+        QVERIFY(f.button(QStringLiteral("newGameButton"))->isEnabled());
+        QVERIFY(f.button(QStringLiteral("loadGameButton"))->isEnabled());
+        QCOMPARE(f.state(), before);
+        QCOMPARE(Labels(f), labels);
         QVERIFY(f.boxes.empty());
 
-        f.w->btnNewGame_Click();
-        f.w->mnuLoad_Click();
-        QCOMPARE(f.w->state, before);
-        QCOMPARE(Labels(*f.w), labels);
+        f.newGame();
+        f.load();
+        QCOMPARE(f.modes.size(), size_t(3));
+        QCOMPARE(f.state(), before);
+        QCOMPARE(Labels(f), labels);
     }
 
+    // File, Load by its shortcut, on the start screen: the loaded game is uncovered.
     void menuLoadOnTheStartScreen() {
         Write(path("rich.txt"), QByteArray(kFreshFile).replace(" 100 ", " 12345 "));
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
         f.choices = {path("rich.txt")};
         QTest::keyClick(f.w.get(), Qt::Key_L, Qt::ControlModifier);
-        f.w->mnuLoad->trigger();
-        QVERIFY(f.w->fraNewOrLoad->isHidden());
-        QCOMPARE(f.w->lblCounter->text(), QStringLiteral(" 12345"));
+        QCOMPARE(f.modes, std::vector<Mode>{Mode::Open});
+        QVERIFY(f.boxes.empty());
+        QVERIFY(!f.startScreenShown());
+        QCOMPARE(f.text(QStringLiteral("counter")), QStringLiteral(" 12345"));
     }
 
     void refusedFiles_data() {
@@ -383,22 +410,21 @@ private slots:
             s.collected = 42.5;
             s.farmCount[1] = 3;
         });
-        const GameState before = f.w->state;
-        const QStringList labels = Labels(*f.w);
-        f.choices = {path("bad.txt")};
-        QVERIFY(!f.w->LoadGame());
+        const GameState before = f.state();
+        const QStringList labels = Labels(f);
+        QVERIFY(!f.loadFrom(path("bad.txt")));
         QCOMPARE(f.boxes.size(), size_t(1));
-        QCOMPARE(f.boxes[0].prompt, QStringLiteral("The game could not be loaded from that file."));
-        QCOMPARE(f.boxes[0].title, QStringLiteral("Load failed"));
-        QCOMPARE(f.boxes[0].style, mb::OKOnly + mb::Critical);
-        QCOMPARE(f.w->state, before);
-        QCOMPARE(Labels(*f.w), labels);
+        QCOMPARE(Describe(f.boxes[0]), kLoadFailed);
+        QCOMPARE(f.state(), before);
+        QCOMPARE(Labels(f), labels);
 
         // From the start screen the screen stays up.
         f.choices = {path("bad.txt")};
-        f.w->btnLoadGame_Click();
-        QVERIFY(!f.w->fraNewOrLoad->isHidden());
-        QCOMPARE(f.w->state, before);
+        f.button(QStringLiteral("loadGameButton"))->click();
+        QVERIFY(f.choices.empty());
+        QCOMPARE(f.boxes.size(), size_t(2));
+        QVERIFY(f.startScreenShown());
+        QCOMPARE(f.state(), before);
         if (!bytes.isEmpty()) QCOMPARE(Read(path("bad.txt")), bytes);  // and the file is as it was
     }
 
@@ -406,9 +432,9 @@ private slots:
         QByteArray bytes(kFreshFile);
         bytes.append(QByteArray(kMaxSaveFileBytes - bytes.size(), ' '));
         Write(path("padded.txt"), bytes);
-        f.choices = {path("padded.txt")};
-        QVERIFY(f.w->LoadGame());
+        QVERIFY(f.loadFrom(path("padded.txt")));
         QVERIFY(f.boxes.empty());
+        QCOMPARE(f.text(QStringLiteral("counter")), QStringLiteral(" 100"));
     }
 
     void refusesWhatIsNotARegularFile() {
@@ -418,16 +444,13 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir("folder.txt"));
         QCOMPARE(mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
         const QStringList paths = {path("folder.txt"), QStringLiteral("/dev/null"), path("pipe.txt")};
-        const GameState before = f.w->state;
+        const GameState before = f.state();
         Rescue rescue(path("pipe.txt"));
-        for (const QString& p : paths) {
-            f.choices = {p};
-            QVERIFY(!f.w->LoadGame());
-        }
+        for (const QString& p : paths) QVERIFY(!f.loadFrom(p));
         QVERIFY2(!rescue.dismiss(), "the load waited for a writer to the pipe");
         QCOMPARE(f.boxes.size(), size_t(paths.size()));
-        for (const Box& box : f.boxes) QCOMPARE(box.title, QStringLiteral("Load failed"));
-        QCOMPARE(f.w->state, before);
+        for (const Box& box : f.boxes) QCOMPARE(Describe(box), kLoadFailed);
+        QCOMPARE(f.state(), before);
 #endif
     }
 
@@ -498,9 +521,10 @@ private slots:
     void saveReplacesAnOldFileWhole() {
         Write(path("old.txt"), QByteArray(4096, 'x'));
         f.choices = {path("old.txt")};
-        f.w->mnuSave_Click();
+        f.save();
         QCOMPARE(Read(path("old.txt")), QByteArray(kFreshFile));
-        QCOMPARE(f.boxes.back().prompt, QStringLiteral("Game saved."));
+        QCOMPARE(f.boxes.size(), size_t(1));
+        QCOMPARE(Describe(f.boxes[0]), kSaved);
     }
 };
 

@@ -12,7 +12,17 @@
 #include <string>
 
 #include "savefile/savefile.h"
-#include "window/layout.h"
+#include "game/game.h"
+
+namespace {
+
+vusk::GameState FreshGame() {
+    vusk::GameState state;
+    vusk::NewGame(state);
+    return state;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -21,7 +31,7 @@ int main(int argc, char* argv[]) {
     }
     std::ifstream in(argv[1], std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto game = vusk::ReadSaveFile(text, vusk::NewGameFromDesign());
+    const auto game = vusk::ReadSaveFile(text, FreshGame());
     if (!in.good() && !in.eof()) return 1;
     if (!game) {
         std::fprintf(stderr, "%s: not a save file the game loads\n", argv[1]);

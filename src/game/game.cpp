@@ -2,84 +2,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/game.h"
 
-#include "game/charconv.h"
-
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
 namespace vusk {
 
-namespace {
-
-// The whole text as a finite number, or nothing.
-std::optional<double> ParseNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    double value = 0;
-    auto [end, ec] = ReadDouble(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
-std::optional<PriceCaption> ParsePriceCaption(std::string_view caption) {
-    if (caption.empty()) return std::nullopt;
-    std::string_view text = caption.substr(1);  // drop the prefix letter
-    PriceCaption result{0, 1, 0};
-    if (!text.empty()) {
-        switch (text.back()) {
-            case 'k': result.unit = 1000; break;
-            case 'M': result.unit = 1000000; break;
-            case 'B': result.unit = 1000000000; break;
-            default: break;
-        }
-        if (result.unit != 1) {
-            text.remove_suffix(1);
-            result.suffixLen = 1;
-        }
-    }
-    const auto number = ParseNumber(text);
-    if (!number || *number < 0) return std::nullopt;
-    result.price = std::floor(*number) * result.unit;
-    return result;
-}
-
-std::optional<int32_t> ParseRateCaption(std::string_view caption) {
-    if (caption.empty()) return std::nullopt;
-    if (caption.front() == '?') return 0;
-    if (caption.size() < 2) return std::nullopt;
-    const auto number = ParseNumber(caption.substr(0, caption.size() - 2));  // drop "/s"
-    if (!number) return std::nullopt;
-    const double whole = std::floor(*number);
-    if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return static_cast<int32_t>(whole);
-}
-
-void NewGame(GameState& state, const PerFarm<std::string>& priceCaptions,
-             const PerFarm<std::string>& rateCaptions) {
+void NewGame(GameState& state) {
     GameState fresh;
     fresh.lastTick = state.lastTick;
     fresh.farmTypes = kFarmTypes;
     fresh.cinematicStep = 0;
     fresh.collected = 100;
-    for (int16_t i = 0; i < fresh.farmTypes; ++i) {
-        const auto price = ParsePriceCaption(priceCaptions[i]);
-        const auto rate = ParseRateCaption(rateCaptions[i]);
-        if (!price) throw std::invalid_argument("malformed price caption: " + priceCaptions[i]);
-        if (!rate) throw std::invalid_argument("malformed rate caption: " + rateCaptions[i]);
+    for (Producer producer : kAllProducers) {
+        const auto i = static_cast<size_t>(IndexOf(producer));
+        const ProducerKind& kind = KindOf(producer);
         fresh.farmCount[i] = 0;
-        fresh.priceUnit[i] = price->unit;
-        fresh.priceSuffixLen[i] = price->suffixLen;
-        fresh.farmPrice[i] = price->price;
-        fresh.farmRate[i] = *rate;
+        fresh.priceUnit[i] = kind.priceUnit;
+        fresh.priceSuffixLen[i] = kind.priceUnit == 1 ? 0 : 1;
+        fresh.farmPrice[i] = kind.startingPrice;
+        fresh.farmRate[i] = kind.rate;
     }
-    // The cob always starts at 1 vusk per second for 20 vusk.
-    fresh.farmRate[0] = 1;
-    fresh.farmPrice[0] = 20;
     state = fresh;
 }
 
@@ -132,15 +75,34 @@ PurchaseResult Purchase(GameState& state, int16_t index) {
 
 std::string FarmCountCaption(int16_t count) { return NumberToText(count) + "x"; }
 
-std::string FarmPriceCaption(double price, int32_t unit, int16_t suffixLen,
-                             std::string_view currentCaption) {
+std::string_view UnitLetter(int32_t unit) {
+    switch (unit) {
+        case kThousand: return "k";
+        case kMillion: return "M";
+        case kThousandMillion: return "B";
+        default: return "";
+    }
+}
+
+std::string FarmPriceCaption(double price, int32_t unit, int16_t suffixLen) {
     const double inUnit = unit > 0 ? std::floor(price / unit) : price;
     std::string caption = "k" + NumberToText(inUnit).substr(1);
-    const size_t keep = suffixLen > 0 ? std::min<size_t>(static_cast<size_t>(suffixLen),
-                                                         currentCaption.size())
-                                      : 0;
-    caption.append(currentCaption.substr(currentCaption.size() - keep));
+    // The letter of the unit the digits are counted in, so that the caption
+    // tells the price even where a save file pairs a producer with a unit
+    // other than its own.
+    if (suffixLen > 0) caption.append(UnitLetter(unit));
     return caption;
+}
+
+std::string FarmPriceCaption(const GameState& state, Producer producer) {
+    const auto i = static_cast<size_t>(IndexOf(producer));
+    return FarmPriceCaption(state.farmPrice[i], state.priceUnit[i], state.priceSuffixLen[i]);
+}
+
+std::string RateCaption(Producer producer) {
+    const ProducerKind& kind = KindOf(producer);
+    if (kind.rateHidden) return "?\?\?\?/s";  // escaped: "??/" is a trigraph
+    return NumberToText(kind.rate).substr(1) + "/s";
 }
 
 std::string PerSecondCaption(int32_t perSecond) { return NumberToText(perSecond) + " per second"; }

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The economy of Vusk sandwich: the game state, a new game built from the
-// window's design captions, production per second, the tick and purchases.
-// Plain C++: the window owns a GameState and calls these rules.
+// The economy of Vusk sandwich: the producers' table, the game state, a new
+// game, production per second, the tick, purchases and the captions that show
+// them. Plain C++: the window owns a GameState and calls these rules.
 #pragma once
 
 #include <array>
@@ -13,15 +13,57 @@
 
 namespace vusk {
 
-// Number of producer kinds: cob, field, maze, harvester, UFO.
+// The five kinds of producer, in the order of the window's rows and of the
+// save file's lines.
+enum class Producer : int16_t { Cob, Field, Maze, Harvester, Ufo };
+
+// Number of producer kinds.
 inline constexpr int16_t kFarmTypes = 5;
+inline constexpr std::array<Producer, kFarmTypes> kAllProducers = {
+    Producer::Cob, Producer::Field, Producer::Maze, Producer::Harvester, Producer::Ufo};
 // The UFO: buying it ends the game instead of adding a producer.
-inline constexpr int16_t kUfoIndex = 4;
+inline constexpr int16_t kUfoIndex = static_cast<int16_t>(Producer::Ufo);
 // Each purchase makes the next producer of its kind this much dearer.
 inline constexpr double kPriceGrowth = 1.1;
 
+// A producer's place in the per-producer arrays.
+constexpr int16_t IndexOf(Producer producer) { return static_cast<int16_t>(producer); }
+
 template <typename T>
 using PerFarm = std::array<T, kFarmTypes>;
+
+// The unit a price is written in: "k" for thousands, "M" for millions, "B"
+// for thousand millions, or none.
+inline constexpr int32_t kThousand = 1000;
+inline constexpr int32_t kMillion = 1000000;
+inline constexpr int32_t kThousandMillion = 1000000000;
+
+// Marks a text a player reads for Qt's lupdate, which collects it for
+// translation (the window translates it in the context given); the rules
+// themselves use the English text.
+#define VUSK_TRANSLATABLE(context, text) text
+
+// One kind of producer as a new game starts it.
+struct ProducerKind {
+    std::string_view name;     // as the window names its row and the purchase
+    double startingPrice;      // in vusk
+    int32_t priceUnit;         // 1, kThousand, kMillion or kThousandMillion, fixed for the game
+    int32_t rate;              // vusk per second of one producer
+    bool rateHidden;           // the window shows "????/s" instead of the rate
+};
+
+// The game's balance.
+inline constexpr PerFarm<ProducerKind> kProducerKinds = {{
+    {VUSK_TRANSLATABLE("Producer", "Vusk on the cob"), 20, 1, 1, false},
+    {VUSK_TRANSLATABLE("Producer", "Vusk field"), 500, 1, 20, false},
+    {VUSK_TRANSLATABLE("Producer", "Vusk maze"), 30000, kThousand, 400, false},
+    {VUSK_TRANSLATABLE("Producer", "Vuskbine harvester"), 10000000, kMillion, 128000, false},
+    {VUSK_TRANSLATABLE("Producer", "Vusk UFO"), 5.0 * kThousandMillion, kThousandMillion, 0, true},
+}};
+
+constexpr const ProducerKind& KindOf(Producer producer) {
+    return kProducerKinds[static_cast<size_t>(IndexOf(producer))];
+}
 
 struct GameState {
     double collected = 0;           // vusk collected so far, may hold a fraction
@@ -37,26 +79,9 @@ struct GameState {
     bool operator==(const GameState&) const = default;
 };
 
-// A price caption: the prefix letter "k", digits, then optionally a unit
-// letter "k", "M" or "B" (case-sensitive).
-struct PriceCaption {
-    double price;
-    int32_t unit;
-    int16_t suffixLen;
-};
-
-// Parses a price caption such as "k20" or "k30k". Returns nothing when the
-// caption is malformed (no digits, an unknown letter).
-std::optional<PriceCaption> ParsePriceCaption(std::string_view caption);
-
-// Parses a rate caption such as "400/s"; a caption starting with "?" is rate 0.
-std::optional<int32_t> ParseRateCaption(std::string_view caption);
-
-// Builds a fresh game from the design captions of the price and rate labels.
-// Everything but lastTick is overwritten. Throws std::invalid_argument on a
-// malformed caption; the window's own captions are always well formed.
-void NewGame(GameState& state, const PerFarm<std::string>& priceCaptions,
-             const PerFarm<std::string>& rateCaptions);
+// A fresh game from the producers' table: 100 vusk, nothing owned.
+// Everything but lastTick is overwritten.
+void NewGame(GameState& state);
 
 // Vusk per second of everything owned, or nothing when the total does not
 // fit in 32 bits.
@@ -80,6 +105,7 @@ enum class PurchaseResult {
 
 // One purchase request for producer `index` (0 to kFarmTypes - 1).
 PurchaseResult Purchase(GameState& state, int16_t index);
+inline PurchaseResult Purchase(GameState& state, Producer producer) { return Purchase(state, IndexOf(producer)); }
 
 // Number to text, as every label shows numbers: a blank in place of the sign
 // of a number that is not negative, plain digits below 10^15, from there on
@@ -92,10 +118,19 @@ std::string NumberToText(double value);
 // Count label caption: number to text of the count followed by "x".
 std::string FarmCountCaption(int16_t count);
 
-// Price label caption: "k", the price in its unit rounded down, and the last
-// `suffixLen` characters of the label's current caption (its unit letter).
-std::string FarmPriceCaption(double price, int32_t unit, int16_t suffixLen,
-                             std::string_view currentCaption);
+// The letter of a price unit: "k", "M", "B", or none for 1.
+std::string_view UnitLetter(int32_t unit);
+
+// Price label caption: "k", the price in its unit rounded down, and the
+// unit's letter when `suffixLen` is 1 ("k33k" for 33000 in thousands).
+std::string FarmPriceCaption(double price, int32_t unit, int16_t suffixLen);
+
+// A producer's price caption in a game.
+std::string FarmPriceCaption(const GameState& state, Producer producer);
+
+// A producer's rate caption, which never changes: "400/s", or "????/s" where
+// the rate is kept secret.
+std::string RateCaption(Producer producer);
 
 // Per-second label caption: number to text followed by " per second".
 std::string PerSecondCaption(int32_t perSecond);

@@ -17,69 +17,69 @@
 
 namespace vusk {
 
-std::unique_ptr<QMessageBox> BuildMessageBox(const QString& prompt, int style,
-                                             const QString& title, QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(parent);
-    box->setWindowTitle(title);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(prompt);
+namespace {
 
-    // The buttons read left to right in the order listed. Qt would sort
-    // standard buttons by the platform's button-box layout (Retry, Ignore,
-    // Abort on every platform), so each is added as a plain button with the
-    // action role, whose buttons every layout keeps in the order added.
-    struct Button {
-        const char* text;
-        int answer;
-    };
-    std::vector<Button> buttons;
-    switch (style & mb::ButtonsMask) {
-        case mb::OKCancel: buttons = {{"OK", answer::OK}, {"Cancel", answer::Cancel}}; break;
-        case mb::AbortRetryIgnore:
-            buttons = {{"&Abort", answer::Abort}, {"&Retry", answer::Retry}, {"&Ignore", answer::Ignore}};
-            break;
-        case mb::YesNoCancel:
-            buttons = {{"&Yes", answer::Yes}, {"&No", answer::No}, {"Cancel", answer::Cancel}};
-            break;
-        case mb::YesNo: buttons = {{"&Yes", answer::Yes}, {"&No", answer::No}}; break;
-        case mb::RetryCancel: buttons = {{"&Retry", answer::Retry}, {"Cancel", answer::Cancel}}; break;
-        default: buttons = {{"OK", answer::OK}}; break;
-    }
+// The buttons a box may have, in the order they read. Qt would sort standard
+// buttons by the platform's button-box layout (Retry, Ignore, Abort on every
+// platform), so each is added as a plain button with the action role, whose
+// buttons every layout keeps in the order added.
+struct ButtonText {
+    QMessageBox::StandardButton button;
+    const char* text;
+};
+constexpr ButtonText kButtons[] = {
+    {QMessageBox::Ok, QT_TRANSLATE_NOOP("vusk::MessageBox", "OK")},
+    {QMessageBox::Yes, QT_TRANSLATE_NOOP("vusk::MessageBox", "&Yes")},
+    {QMessageBox::No, QT_TRANSLATE_NOOP("vusk::MessageBox", "&No")},
+    {QMessageBox::Abort, QT_TRANSLATE_NOOP("vusk::MessageBox", "&Abort")},
+    {QMessageBox::Retry, QT_TRANSLATE_NOOP("vusk::MessageBox", "&Retry")},
+    {QMessageBox::Ignore, QT_TRANSLATE_NOOP("vusk::MessageBox", "&Ignore")},
+    {QMessageBox::Cancel, QT_TRANSLATE_NOOP("vusk::MessageBox", "Cancel")},
+};
+
+// The standard button a box's button stands for.
+constexpr char kAnswerProperty[] = "vuskAnswer";
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(request.title);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(request.text);
+    box->setIcon(request.icon);
+
+    QMessageBox::StandardButtons buttons = request.buttons;
+    if (!buttons) buttons = QMessageBox::Ok;
     std::vector<QPushButton*> added;
-    for (const Button& b : buttons) {
-        QPushButton* button = box->addButton(QString::fromLatin1(b.text), QMessageBox::ActionRole);
-        button->setProperty("answer", b.answer);
+    for (const ButtonText& b : kButtons) {
+        if (!buttons.testFlag(b.button)) continue;
+        QPushButton* button =
+            box->addButton(QCoreApplication::translate("vusk::MessageBox", b.text), QMessageBox::ActionRole);
+        button->setProperty(kAnswerProperty, int(b.button));
         added.push_back(button);
     }
-    const auto defaultIndex = static_cast<size_t>((style & mb::DefaultButtonMask) / mb::DefaultButton2);
-    box->setDefaultButton(added[defaultIndex < added.size() ? defaultIndex : 0]);
+    auto answering = [&added](QMessageBox::StandardButton answer) -> QPushButton* {
+        for (QPushButton* button : added)
+            if (button->property(kAnswerProperty).toInt() == int(answer)) return button;
+        return nullptr;
+    };
+    QPushButton* defaultButton = answering(request.defaultButton);
+    box->setDefaultButton(defaultButton ? defaultButton : added.front());
     // Escape and the close box answer as they would with the standard
     // buttons: Cancel where there is one, else No or Abort, else the only
     // button of an OK box.
-    auto answering = [&added](int a) -> QPushButton* {
-        for (QPushButton* button : added)
-            if (button->property("answer").toInt() == a) return button;
-        return nullptr;
-    };
-    QPushButton* escape = answering(answer::Cancel);
-    if (!escape) escape = answering(answer::No);
-    if (!escape) escape = answering(answer::Abort);
+    QPushButton* escape = answering(QMessageBox::Cancel);
+    if (!escape) escape = answering(QMessageBox::No);
+    if (!escape) escape = answering(QMessageBox::Abort);
     if (!escape && added.size() == 1) escape = added.front();
     if (escape) box->setEscapeButton(escape);
-
-    switch (style & mb::IconMask) {
-        case mb::Critical: box->setIcon(QMessageBox::Critical); break;
-        case mb::Question: box->setIcon(QMessageBox::Question); break;
-        case mb::Exclamation: box->setIcon(QMessageBox::Warning); break;
-        case mb::Information: box->setIcon(QMessageBox::Information); break;
-        default: box->setIcon(QMessageBox::NoIcon); break;
-    }
     return box;
 }
 
-int AnswerOf(const QMessageBox& box) {
+QMessageBox::StandardButton AnswerOf(const QMessageBox& box) {
     const QAbstractButton* clicked = box.clickedButton();
-    return clicked ? clicked->property("answer").toInt() : answer::Cancel;
+    return clicked ? QMessageBox::StandardButton(clicked->property(kAnswerProperty).toInt()) : QMessageBox::Cancel;
 }
 
 bool CanWriteInFolder(const QString& folder) {
@@ -118,10 +118,12 @@ void SaveLoadDialog::proposeName(const QString& name) {
     fileName_ = QDir(folder).filePath(name);
 }
 
-bool SaveLoadDialog::ShowOpen(QWidget* parent) { return Show(Mode::Open, parent); }
-bool SaveLoadDialog::ShowSave(QWidget* parent) { return Show(Mode::Save, parent); }
+namespace {
+// The suffix a chosen name without one gets.
+const QString kSuffix = QStringLiteral("txt");
+}  // namespace
 
-bool SaveLoadDialog::Show(Mode mode, QWidget* parent) {
+bool SaveLoadDialog::choose(Mode mode, QWidget* parent) {
     std::optional<QString> chosen;
     if (chooser_) {
         chosen = chooser_(mode, fileName_);
@@ -137,7 +139,7 @@ bool SaveLoadDialog::Show(Mode mode, QWidget* parent) {
             dialog.setAcceptMode(mode == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
             dialog.setFileMode(mode == Mode::Save || !nest ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
             dialog.setOption(QFileDialog::DontConfirmOverwrite, !nest);
-            dialog.setDefaultSuffix(DefaultExt);
+            dialog.setDefaultSuffix(kSuffix);
             if (!proposedName.isEmpty()) {
                 // The platform's own dialogs (Windows') take only the name from
                 // selectFile and open in the folder set here.
@@ -159,11 +161,10 @@ bool SaveLoadDialog::Show(Mode mode, QWidget* parent) {
             chosen.reset();
         }
     }
-    if (!chosen || chosen->isEmpty()) return !CancelError;
+    if (!chosen || chosen->isEmpty()) return false;
 
     QString path = *chosen;
-    if (!DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty() && !path.endsWith(u'.'))
-        path += u'.' + DefaultExt;
+    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(u'.')) path += u'.' + kSuffix;
     fileName_ = QFileInfo(path).absoluteFilePath();
     return true;
 }

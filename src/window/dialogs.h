@@ -6,59 +6,36 @@
 #pragma once
 
 #include <QDir>
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QMessageBox;
 class QWidget;
 
 namespace vusk {
 
-// Message box styles: a button set, plus an icon, plus a default button.
-namespace mb {
-inline constexpr int OKOnly = 0;
-inline constexpr int OKCancel = 1;
-inline constexpr int AbortRetryIgnore = 2;
-inline constexpr int YesNoCancel = 3;
-inline constexpr int YesNo = 4;
-inline constexpr int RetryCancel = 5;
-inline constexpr int Critical = 16;
-inline constexpr int Question = 32;
-inline constexpr int Exclamation = 48;
-inline constexpr int Information = 64;
-inline constexpr int DefaultButton2 = 256;
-inline constexpr int DefaultButton3 = 512;
+// A message box as the window asks for one.
+struct MessageBoxRequest {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;  // the first button
+};
 
-// The three parts of a style.
-inline constexpr int ButtonsMask = 0x0F;
-inline constexpr int IconMask = 0x70;
-inline constexpr int DefaultButtonMask = 0x300;
-}  // namespace mb
+// Shows a box and returns the button the player pressed.
+using MessageBoxHandler = std::function<QMessageBox::StandardButton(const MessageBoxRequest& request)>;
 
-// Answers: the button the player chose.
-namespace answer {
-inline constexpr int OK = 1;
-inline constexpr int Cancel = 2;
-inline constexpr int Abort = 3;
-inline constexpr int Retry = 4;
-inline constexpr int Ignore = 5;
-inline constexpr int Yes = 6;
-inline constexpr int No = 7;
-}  // namespace answer
+// A modal message box. Its buttons read left to right in a fixed order (OK,
+// Yes, No, Abort, Retry, Ignore, Cancel) on every platform.
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request, QWidget* parent);
 
-// A modal message box built from a style. Each button carries its answer in
-// the property "answer".
-std::unique_ptr<QMessageBox> BuildMessageBox(const QString& prompt, int style,
-                                             const QString& title, QWidget* parent);
-
-// The answer of a box that was closed: the clicked button's, or Cancel when
+// The button a closed box was answered with: the pressed one, or Cancel when
 // it was closed without one.
-int AnswerOf(const QMessageBox& box);
-
-using MsgBoxFunction = std::function<int(const QString& prompt, int style, const QString& title)>;
+QMessageBox::StandardButton AnswerOf(const QMessageBox& box);
 
 // Whether the player can create a file in `folder`: the folder takes a new
 // file, which is removed again at once. Asking the file system for the
@@ -95,14 +72,8 @@ public:
     // Returns the chosen path, or nothing when the player cancelled.
     using Chooser = std::function<std::optional<QString>(Mode mode, const QString& proposed)>;
 
-    QString DefaultExt = QStringLiteral("txt");
-    // On: a cancelled dialog is reported as a failure by ShowOpen/ShowSave.
-    bool CancelError = true;
-
-    const QString& FileName() const { return fileName_; }
-    // Sets the proposed name.
-    void setFileName(const QString& name) { fileName_ = name; }
-    // Proposes `name` in the folder of FileName, where the player last went,
+    const QString& fileName() const { return fileName_; }
+    // Proposes `name` in the folder of fileName(), where the player last went,
     // or before any file in FirstSaveFolder.
     void proposeName(const QString& name);
 
@@ -113,22 +84,22 @@ public:
     // The file the game last used: the path the player confirmed for the
     // last save or load that succeeded. A refused load or a failed save
     // leaves it as it was; empty before the first.
-    const QString& UsedFile() const { return usedFile_; }
-    // The game has just loaded from or saved to FileName.
+    const QString& usedFile() const { return usedFile_; }
+    // The game has just loaded from or saved to fileName().
     void markUsed() { usedFile_ = fileName_; }
     void forgetUsedFile() { usedFile_.clear(); }
 
-    // Show the modal dialog. True when the player confirmed a file, which is
-    // then in FileName (with DefaultExt added to a name without one); false
-    // when the dialog was cancelled (with CancelError on) or failed.
-    bool ShowOpen(QWidget* parent);
-    bool ShowSave(QWidget* parent);
+    // Shows the modal dialog. True when the player confirmed a file, which is
+    // then in fileName() (with ".txt" added to a name without a suffix); false
+    // when the dialog was cancelled or failed.
+    bool chooseFileToOpen(QWidget* parent) { return choose(Mode::Open, parent); }
+    bool chooseFileToSave(QWidget* parent) { return choose(Mode::Save, parent); }
 
     // Replaces the real file dialog, for tests.
     void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
 
 private:
-    bool Show(Mode mode, QWidget* parent);
+    bool choose(Mode mode, QWidget* parent);
 
     QString fileName_;
     QString usedFile_;
