@@ -36,7 +36,7 @@ vusk_apt_update() {
 }
 
 # What building and testing the game needs.
-VUSK_BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev fonts-liberation2)
+VUSK_BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-l10n-tools fonts-liberation2)
 
 # Build folders and packages made in a root of another Debian than the host's
 # (scripts/release.sh) carry its name, apart from the host's own: build-trixie/,
