@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The catalogue of every text a player reads, collected from src/ by Qt's lupdate.
 #   cmake -DLUPDATE=... -DSOURCE_DIR=... -DCATALOGUE=... -P catalogue.cmake
-# writes it; with -DCHECK_AGAINST=<the tree's catalogue> it fails instead when
-# lupdate warns or the tree's catalogue lacks or keeps a text.
+# writes it; with -DCHECK_AGAINST=<the tree's catalogue> it updates a copy of that
+# and fails when lupdate warns or the tree's catalogue lacks a text or keeps one
+# that is gone.
 # Texts of the rules (game/, ending/) are marked with VUSK_TRANSLATABLE, which
 # the rules define for lupdate's sake alone: they include nothing of Qt's.
 if(CHECK_AGAINST)
@@ -22,10 +23,10 @@ endif()
 if(err MATCHES "[a-z]")
   message(FATAL_ERROR "lupdate warned:\n${err}")
 endif()
+# Judged by what lupdate says it found rather than by the bytes it writes, which
+# may differ between Qt's releases (Debian 12 has 6.4, Debian 13 6.8).
 if(CHECK_AGAINST)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${CHECK_AGAINST} ${CATALOGUE}
-                  RESULT_VARIABLE differ)
-  if(differ)
+  if(NOT out MATCHES "\\(0 new and " OR out MATCHES "obsolete")
     message(FATAL_ERROR "${CHECK_AGAINST} is not the catalogue of today's texts:\n${out}"
                         "Update it with: cmake --build <build folder> --target update_translations")
   endif()
