@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the game's JavaScript after split.js (--post-js, web/Web.cmake). The game's
 // accessibility in the page: the program reads Qt's accessible interfaces and hands over
-// the tree of its visible windows (src/window/accessibility_web.cpp); here it becomes
+// the tree of its visible windows (src/web/accessibility.cpp); here it becomes
 // elements with ARIA roles, names, values and states in an element of the page's own
 // (#reader), drawn nowhere, which screen readers read. Qt's own elements, which show the
-// windows' pixels, are hidden from readers (src/window/screen_web.cpp).
+// windows' pixels, are hidden from readers (src/web/screen.cpp).
 //
 // The page's focus is Qt's hidden text input while a widget has Qt's (the holder), which
 // names the element of Qt's focus as its active descendant; a reader that moves the page's
@@ -153,7 +153,7 @@ var vuskAccessibility = (function () {
   }
 
   // A key pressed elsewhere, handed on to `target` as the same key (here, and by the game's
-  // screen element: src/window/screen_web.cpp).
+  // screen element: library.js).
   function handKey(target, event) {
     target.dispatchEvent(new KeyboardEvent(event.type, {
       key: event.key, code: event.code, location: event.location, repeat: event.repeat,

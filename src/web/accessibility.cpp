@@ -3,7 +3,7 @@
 // The game's accessibility in a web page (Emscripten). Qt for WebAssembly
 // builds a tree of its own for readers only once a player presses a button it
 // adds to every window, and that tree knows a few roles and no descriptions,
-// states or changes of text: it is hidden (screen_web.cpp). Qt's accessible
+// states or changes of text: it is hidden (screen.cpp). Qt's accessible
 // interfaces answer all the same, so this mirror reads them
 // (roles, names, descriptions, values, states, children and actions) from the
 // visible windows down, and hands the page the tree as JSON; the page builds
@@ -19,7 +19,7 @@
 // every tick) are read at a slow pace, so the tick never rebuilds anything.
 // None of this runs before the program's second part has arrived: the page
 // starts it then, and the start screen's first part carries none of it.
-#include "window/accessibility_web.h"
+#include "web/accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -35,6 +35,14 @@
 
 #include <cstdio>
 #include <string>
+
+// The page's side of the mirror, in web/runtime/library.js.
+extern "C" {
+// Hands the page the tree of the visible windows, as JSON.
+void vusk_accessibility_update(const char* json);
+// Tells the page that the mirror can be started (vusk_accessibility_start).
+void vusk_accessibility_offer();
+}
 
 namespace {
 
@@ -224,10 +232,6 @@ void Mirror::AppendRows(std::string& out, QAccessibleInterface* table, const QSt
     if (focus_.isEmpty() && table->state().focused) focus_ = key;
 }
 
-EM_JS(void, vusk_accessibility_update, (const char* json), {
-    if (Module.vuskAccessibility) Module.vuskAccessibility.update(JSON.parse(UTF8ToString(json)));
-});
-
 void Mirror::Publish() {
     soon_.stop();
     // The windows under a modal one are out of reach, and said so; menus last,
@@ -337,14 +341,11 @@ void Later(F f) {
     }, Qt::QueuedConnection);
 }
 
-EM_JS(void, vusk_accessibility_offer, (), {
-    Module.vuskAccessibilityStart = function() { Module["_vusk_accessibility_start"](); };
-});
-
 }  // namespace
 
-// Plain exports, as the test hooks' (testhooks_web.cpp): a call from the page
-// while a dialog waits gets its answer at once.
+// Plain exports, not embind's: a call from the page that comes while the game
+// waits in a dialog (suspended by asyncify) gets its answer at once, where
+// embind would hand it a promise of the game's resumption.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void vusk_accessibility_start() {
     if (TheMirror) return;

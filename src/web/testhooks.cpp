@@ -4,7 +4,7 @@
 // (tests/web/), which press and tap them as a player does: by what the
 // control says, not by coordinates written into a test. Only where the
 // page's address asks for it (?testhooks).
-#include "window/testhooks_web.h"
+#include "web/testhooks.h"
 
 #include "window/accesskey.h"
 
@@ -21,6 +21,9 @@
 #include <emscripten.h>
 
 #include <string>
+
+// The page's view of the answers below (web/runtime/library.js).
+extern "C" void vusk_expose_test_hooks();
 
 namespace {
 
@@ -141,38 +144,6 @@ EMSCRIPTEN_KEEPALIVE const char* vusk_list_windows() {
 }
 EMSCRIPTEN_KEEPALIVE double vusk_scale_factor() { return ScaleFactor(); }
 }
-
-// The page's view of those, in CSS pixels of the page, where the page's
-// address asked for them (?testhooks) or the page did before the game
-// started: globalThis.vuskGame.find(what), .windows() and .scale().
-EM_JS(void, vusk_expose_test_hooks, (), {
-    if (!globalThis.vuskTestHooks && !new URLSearchParams(location.search).has("testhooks")) return;
-    var page = function() {
-        var r = document.body.getBoundingClientRect();
-        return { left: r.left, top: r.top };
-    };
-    var onPage = function(r) {
-        if (!r) return r;
-        var origin = page();
-        r.x += origin.left;
-        r.y += origin.top;
-        return r;
-    };
-    var ask = function(what) {
-        var bytes = new TextEncoder().encode(what);
-        var text = Module["_malloc"](bytes.length + 1);
-        HEAPU8.set(bytes, text);
-        HEAPU8[text + bytes.length] = 0;
-        var answer = UTF8ToString(Module["_vusk_find_control"](text));
-        Module["_free"](text);
-        return answer;
-    };
-    globalThis.vuskGame = {
-        find: function(what) { return onPage(JSON.parse(ask(String(what)))); },
-        windows: function() { return JSON.parse(UTF8ToString(Module["_vusk_list_windows"]())).map(onPage); },
-        scale: function() { return Module["_vusk_scale_factor"](); },
-    };
-});
 
 }  // namespace
 
