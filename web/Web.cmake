@@ -129,8 +129,8 @@ endforeach()
 cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK_DEPENDS
   ${vusk_web_split_post})
 
-# The page's scripts hand the game text in its own memory (the test hooks, the mirror for
-# screen readers, the style images' file name).
+# The page's scripts hand the game text in its own memory (the mirror for screen readers,
+# the style images' file name).
 add_link_options("$<${vusk_game}:-sEXPORTED_FUNCTIONS=_main,_malloc,_free>")
 
 # The tests run under node (tests/web/wasm-test.js): they hand their exit status to it and

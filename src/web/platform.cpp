@@ -13,7 +13,6 @@
 #include "window/platform.h"
 #include "web/accessibility.h"
 #include "web/screen.h"
-#include "web/testhooks.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -230,7 +229,6 @@ void ShowMainWindow(QWidget& window) {
     qApp->installEventFilter(new NoContextMenus(&window));
     KeepWindowsOnScreen(window);
     PrepareInput();
-    ExposeTestHooks();
     OfferAccessibility();
 }
 

@@ -231,39 +231,4 @@ addToLibrary({
   vusk_accessibility_update: function (json) {
     if (Module.vuskAccessibility) Module.vuskAccessibility.update(JSON.parse(UTF8ToString(json)));
   },
-
-  // ---- The browser tests' view of the game (src/web/testhooks.cpp) ----
-
-  // The page's view of the game's answers, in CSS pixels of the page, where the page's
-  // address asked for them (?testhooks) or the page did before the game started:
-  // globalThis.vuskGame.find(what), .windows() and .scale().
-  vusk_expose_test_hooks__deps: ["$UTF8ToString"],
-  vusk_expose_test_hooks: function () {
-    if (!globalThis.vuskTestHooks && !new URLSearchParams(location.search).has("testhooks")) return;
-    var page = function () {
-      var r = document.body.getBoundingClientRect();
-      return { left: r.left, top: r.top };
-    };
-    var onPage = function (r) {
-      if (!r) return r;
-      var origin = page();
-      r.x += origin.left;
-      r.y += origin.top;
-      return r;
-    };
-    var ask = function (what) {
-      var bytes = new TextEncoder().encode(what);
-      var text = Module["_malloc"](bytes.length + 1);
-      HEAPU8.set(bytes, text);
-      HEAPU8[text + bytes.length] = 0;
-      var answer = UTF8ToString(Module["_vusk_find_control"](text));
-      Module["_free"](text);
-      return answer;
-    };
-    globalThis.vuskGame = {
-      find: function (what) { return onPage(JSON.parse(ask(String(what)))); },
-      windows: function () { return JSON.parse(UTF8ToString(Module["_vusk_list_windows"]())).map(onPage); },
-      scale: function () { return Module["_vusk_scale_factor"](); },
-    };
-  },
 });
