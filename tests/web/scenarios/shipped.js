@@ -1,26 +1,24 @@
 // SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the package ships holds no test seam. The browser tests once found the game's
-// controls through hooks compiled into the program (vuskGame.find and its exports); they
-// now find them as the page's mirror of the game's accessibility places them
-// (lib/controls.js), and the program a player downloads carries no code for tests. Each of
-// the program's files is searched for what only such hooks would bring: their exports'
-// names, the text of their answers, and the address that turned them on.
+// What the package ships holds no test seam: the browser tests find the game's controls as
+// the page's mirror of the game's accessibility places them (lib/controls.js), and the
+// program a player downloads carries no code for tests. Each of its files is searched for
+// what hooks that tell the page where controls are drawn (vuskGame.find, turned on by
+// ?testhooks) brought when the program had them: the text of their answers, and the address
+// and the calls that turned them on.
 "use strict";
 
 const fs = require("fs");
 const path = require("path");
 
-// What only the hooks held: in the program, their exports and their answers' JSON (as Qt's
-// QStringLiteral keeps it, in UTF-16, and as plain bytes); in its JavaScript, the address's
-// switch and the calls of those exports.
-const kInProgram = ["vusk_find_control", "vusk_list_windows", "vusk_scale_factor"]
-  .map((text) => ({ text, bytes: Buffer.from(text, "latin1") }))
-  .concat(["\"kind\":\"%5\"", "\"window\":%6"].flatMap((text) => [
-    { text: text + " (UTF-16)", bytes: Buffer.from(text, "utf16le") },
-    { text, bytes: Buffer.from(text, "latin1") },
-  ]));
-const kInScript = ["testhooks", "_vusk_find_control", "_vusk_list_windows", "vuskTestHooks"]
+// What only the hooks held: in the program, the JSON of their answers, which Qt's
+// QStringLiteral keeps as UTF-16 among the program's data (the first part holds all of it);
+// in its JavaScript, the address's switch and the calls of their exports. (Their exports'
+// names are not in the program: the link shortens them.) Each was found in a package built
+// with the hooks put back.
+const kInProgram = ["\"kind\":\"%5\"", "\"window\":%6"]
+  .map((text) => ({ text: text + " (UTF-16)", bytes: Buffer.from(text, "utf16le") }));
+const kInScript = ["testhooks", "vuskTestHooks", "_vusk_find_control", "_vusk_list_windows"]
   .map((text) => ({ text, bytes: Buffer.from(text, "latin1") }));
 
 // The files under `folder` whose names end with `suffix`, but the precompressed twins.
