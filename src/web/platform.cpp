@@ -115,9 +115,12 @@ std::optional<QByteArray> NameInSaveFolder(const QString& path) {
     return name.toUtf8();
 }
 
-// Qt for WebAssembly (6.4 at least) leaves no window active when a message box or a
-// file dialog closes, and then the keyboard reaches nothing until the player
-// clicks the window. When any other window hides, the game's window is made
+// Qt for WebAssembly 6.4 left no window active when a message box or a file
+// dialog closed, and then the keyboard reached nothing until the player
+// clicked the window. Qt 6.8.2 gave the keyboard back to the game's window
+// without this, in Chromium, Firefox and WebKit, when the box or the dialog
+// was closed by the keyboard; other ways of closing one were not tried
+// without it. So when any other window hides, the game's window is made
 // active again, unless another modal window has taken over by then.
 class Reactivator : public QObject {
 public:
