@@ -96,10 +96,16 @@ set(vusk_web_post "${CMAKE_CURRENT_LIST_DIR}/runtime/post.js")
 add_link_options("$<${vusk_game}:--post-js=${vusk_web_post}>")
 cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK_DEPENDS "${vusk_web_post}")
 
-# The save folder's copy of the browser's storage (src/window/platform_web.cpp).
+# The save folder's copy of the browser's storage (src/web/platform.cpp).
 set(vusk_web_save_folder "${CMAKE_CURRENT_LIST_DIR}/runtime/save-folder.js")
 add_link_options("$<${vusk_game}:--pre-js=${vusk_web_save_folder}>")
 cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK_DEPENDS "${vusk_web_save_folder}")
+
+# The JavaScript that the game's C++ calls (src/web/), as a library of functions that the
+# program imports by name.
+set(vusk_web_library "${CMAKE_CURRENT_LIST_DIR}/runtime/library.js")
+add_link_options("$<${vusk_game}:--js-library=${vusk_web_library}>")
+cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK_DEPENDS "${vusk_web_library}")
 
 # The program comes in two parts, so that a first visit waits for the start screen only:
 # vusk-sandwich.wasm holds what the game runs from its start to playing in the main window,
@@ -123,8 +129,8 @@ endforeach()
 cmake_language(DEFER CALL set_property TARGET vusk-sandwich APPEND PROPERTY LINK_DEPENDS
   ${vusk_web_split_post})
 
-# The page's scripts hand the game text in its own memory (the test hooks, the mirror for
-# screen readers, the style images' file name).
+# The page's scripts hand the game text in its own memory (the mirror for screen readers,
+# the style images' file name).
 add_link_options("$<${vusk_game}:-sEXPORTED_FUNCTIONS=_main,_malloc,_free>")
 
 # The tests run under node (tests/web/wasm-test.js): they hand their exit status to it and
@@ -140,63 +146,4 @@ add_link_options("$<${vusk_not_game}:-sEXIT_RUNTIME=1>" "$<${vusk_not_game}:-sNO
 function(vusk_web_test name)
   target_compile_options(${name} PRIVATE -fexceptions)
   target_link_libraries(${name} PRIVATE -fexceptions "-sDISABLE_EXCEPTION_CATCHING=0" -O1)
-endfunction()
-
-# Qt's style images, the icons of the file dialog and of the dialogs' buttons, are PNGs that
-# no compression makes smaller: in the program they would be downloaded before
-# the game could start, and the start screen shows none of them. So they are built from
-# Qt's own source (VUSK_QT_SOURCE_DIR, which web/build.sh gives) into
-# vusk-sandwich-style.rcc beside the program, and the page hands them to the game with the
-# second part of the program (runtime/split.js, src/window/style_images_web.cpp). The macOS
-# style's images, which no style of Qt for WebAssembly draws, are left out altogether.
-# Without Qt's source the images stay in the program.
-set(VUSK_QT_SOURCE_DIR "" CACHE PATH "Qt's source, for the style images kept beside the program")
-function(vusk_web_style_images target)
-  set(qt_widgets "${VUSK_QT_SOURCE_DIR}/src/widgets")
-  if(NOT VUSK_QT_SOURCE_DIR OR NOT EXISTS "${qt_widgets}/CMakeLists.txt")
-    message(STATUS "No Qt source given: the style images stay in the program")
-    return()
-  endif()
-  # The images Qt's own build puts into its resources for the common style and for Fusion,
-  # and where: their lists, read from its CMakeLists.txt, under the prefixes the styles
-  # look in.
-  file(READ "${qt_widgets}/CMakeLists.txt" qt_lists)
-  set(qrc "")
-  set(count 0)
-  set(resources qstyle qstyle_fusion)
-  set(lists qstyle_resource_files qstyle_resource_fusion_files)
-  foreach(resource files IN ZIP_LISTS resources lists)
-    string(REGEX MATCH "set\\(${files}([^)]*)\\)" block "${qt_lists}")
-    string(REGEX MATCHALL "\"styles/[^\"]+\"" images "${CMAKE_MATCH_1}")
-    string(REGEX MATCH "qt_internal_add_resource\\(Widgets \"${resource}\"[^)]*PREFIX[ \t\r\n]+\"([^\"]+)\"" block "${qt_lists}")
-    set(prefix "${CMAKE_MATCH_1}")
-    if(NOT images OR NOT prefix)
-      message(FATAL_ERROR "Qt's style images (${resource}) not found in ${qt_widgets}/CMakeLists.txt")
-    endif()
-    string(APPEND qrc "<qresource prefix=\"${prefix}\">\n")
-    foreach(image IN LISTS images)
-      string(REPLACE "\"" "" image "${image}")
-      string(REGEX REPLACE "^styles/" "" alias "${image}")
-      string(APPEND qrc "<file alias=\"${alias}\">${qt_widgets}/${image}</file>\n")
-      math(EXPR count "${count} + 1")
-    endforeach()
-    string(APPEND qrc "</qresource>\n")
-  endforeach()
-  if(count LESS 100)
-    message(FATAL_ERROR "Qt's style images not found in ${qt_widgets}/CMakeLists.txt")
-  endif()
-  file(WRITE "${CMAKE_BINARY_DIR}/vusk-sandwich-style.qrc" "<RCC>\n${qrc}</RCC>\n")
-  set(rcc "${CMAKE_BINARY_DIR}/vusk-sandwich-style.rcc")
-  add_custom_command(OUTPUT "${rcc}"
-    COMMAND Qt6::rcc --binary --no-compress "${CMAKE_BINARY_DIR}/vusk-sandwich-style.qrc" -o "${rcc}"
-    DEPENDS "${CMAKE_BINARY_DIR}/vusk-sandwich-style.qrc"
-    VERBATIM)
-  add_custom_target(vusk_style_images ALL DEPENDS "${rcc}")
-  add_dependencies(${target} vusk_style_images)
-  # Qt's objects that would build the images in (the common style's, the macOS style's
-  # and Fusion's); QApplication's call to register the first finds the stand-in of
-  # style_images_web.cpp instead.
-  set_property(TARGET Qt6::Widgets_resources_1 Qt6::Widgets_resources_2 Qt6::Widgets_resources_3
-               PROPERTY IMPORTED_OBJECTS_RELEASE "")
-  target_sources(${target} PRIVATE style_images_web.cpp)
 endfunction()

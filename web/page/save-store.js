@@ -12,7 +12,7 @@
 // path, its store is "FILE_DATA" with a "timestamp" index, a record's key is the file's full
 // path and its value { timestamp, mode, contents }.
 //
-// The page (index.html) and the game (src/window/platform_web.cpp) use it as
+// The page (index.html) and the game (src/web/platform.cpp) use it as
 // globalThis.VuskSaveStore; node's tests require() it.
 "use strict";
 (function (root, define) {

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the game's JavaScript after split.js (--post-js, web/Web.cmake). The game's
 // accessibility in the page: the program reads Qt's accessible interfaces and hands over
-// the tree of its visible windows (src/window/accessibility_web.cpp); here it becomes
+// the tree of its visible windows (src/web/accessibility.cpp); here it becomes
 // elements with ARIA roles, names, values and states in an element of the page's own
-// (#reader), drawn nowhere, which screen readers read. Qt's own elements, which show the
-// windows' pixels, are hidden from readers (src/window/screen_web.cpp).
+// (#reader), which screen readers read: laid over the game's screen element and drawn
+// nowhere, each element where Qt draws its control, so that a reader exploring the screen by
+// touch finds the control under the finger. Qt's own elements, which show the windows'
+// pixels, are hidden from readers (src/web/screen.cpp).
 //
 // The page's focus is Qt's hidden text input while a widget has Qt's (the holder), which
 // names the element of Qt's focus as its active descendant; a reader that moves the page's
@@ -146,6 +148,14 @@ var vuskAccessibility = (function () {
     return said;
   }
 
+  // Where a node's element goes: where Qt draws the node (node.g: left, top, width and
+  // height in CSS pixels of the game's screen element), less `origin`, the place of the
+  // element it is in. A node drawn nowhere has no size, at the origin.
+  function placeOf(node, origin) {
+    var g = node.g || [origin[0], origin[1], 0, 0];
+    return { left: g[0] - origin[0], top: g[1] - origin[1], width: g[2], height: g[3] };
+  }
+
   function index(tree) {
     var map = new Map();
     walk(tree, function (node, parent) { map.set(node.i, { node: node, parent: parent }); });
@@ -153,7 +163,7 @@ var vuskAccessibility = (function () {
   }
 
   // A key pressed elsewhere, handed on to `target` as the same key (here, and by the game's
-  // screen element: src/window/screen_web.cpp).
+  // screen element: library.js).
   function handKey(target, event) {
     target.dispatchEvent(new KeyboardEvent(event.type, {
       key: event.key, code: event.code, location: event.location, repeat: event.repeat,
@@ -206,7 +216,7 @@ var vuskAccessibility = (function () {
       return at && root.contains(at) ? at.getAttribute("data-key") : null;
     }
 
-    function element(node) {
+    function element(node, origin) {
       var aria = ariaOf(node);
       var entry = elements.get(node.i);
       if (!entry || entry.tag !== aria.tag) {
@@ -221,6 +231,11 @@ var vuskAccessibility = (function () {
         elements.set(node.i, entry);
       }
       var e = entry.el;
+      var place = placeOf(node, origin);
+      ["left", "top", "width", "height"].forEach(function (side) {
+        var value = place[side] + "px";
+        if (e.style[side] !== value) e.style[side] = value;
+      });
       set(e, "role", aria.role);
       set(e, "aria-label", aria.label);
       Object.keys(aria.attrs).forEach(function (name) { set(e, name, aria.attrs[name]); });
@@ -275,9 +290,12 @@ var vuskAccessibility = (function () {
       });
     }
 
-    function build(node) {
-      var entry = element(node);
-      var kids = (node.k || []).map(build);
+    // The element of `node` and those of its children, each placed within the element it is
+    // in; `origin` is that element's place on the screen.
+    function build(node, origin) {
+      var entry = element(node, origin);
+      var inner = node.g ? [node.g[0], node.g[1]] : origin;
+      var kids = (node.k || []).map(function (child) { return build(child, inner); });
       arrange(entry.el, entry.text, kids);
       return entry.el;
     }
@@ -295,7 +313,7 @@ var vuskAccessibility = (function () {
       var after = index(tree);
       var active = doc.activeElement;
       var hadFocus = !!active && root.contains(active);
-      var windows = (tree.w || []).map(build);
+      var windows = (tree.w || []).map(function (window) { return build(window, [0, 0]); });
       windows.unshift(descriptions);
       arrange(root, null, windows);
       elements.forEach(function (entry, key) {
@@ -369,8 +387,8 @@ var vuskAccessibility = (function () {
     return { update: update, root: root, live: live };
   }
 
-  return { Role: Role, ariaOf: ariaOf, announcements: announcements, index: index, mirror: mirror, handKey: handKey,
-           kPaceMs: kPaceMs };
+  return { Role: Role, ariaOf: ariaOf, placeOf: placeOf, announcements: announcements, index: index, mirror: mirror,
+           handKey: handKey, kPaceMs: kPaceMs };
 })();
 
 if (typeof module !== "undefined" && module.exports) module.exports = vuskAccessibility;

@@ -4,7 +4,7 @@
 // The save folder in the program's memory is a copy of the browser's storage, which is the
 // truth: the page's save store (web/page/save-store.js) keeps one record a file, and other
 // pages of the game open at the same time save and delete files in it. The game
-// (src/window/platform_web.cpp) brings the copy up to storage before it lists, reads or asks
+// (src/web/platform.cpp) brings the copy up to storage before it lists, reads or asks
 // for a file, and hands storage each file it writes or deletes, one at a time, so that no
 // page undoes another's saves.
 //

@@ -41,7 +41,7 @@ if (typeof Asyncify === "object" && typeof Asyncify.instrumentWasmExports === "f
   var loading = null;
 
   // The style images, handed to the game as a file in its memory, which Qt checks and reads
-  // (src/window/style_images_web.cpp). Module.vuskStyleImages says how that went: "added",
+  // (src/web/style_images.cpp). Module.vuskStyleImages says how that went: "added",
   // "refused" (not a resource file of Qt's), "none" (the package has none) or what failed.
   var styleState = null;
   function addStyleImages(bytes) {

@@ -12,6 +12,14 @@
 //
 // FOLDER is the page with the recording build, WHOLE.wasm that build's program before it
 // was instrumented (vusk-sandwich.wasm.orig), whose name section names the functions.
+//
+// The player presses each control where the game draws it, which the program itself tells:
+// the game's mirror of its accessibility (src/web/accessibility.cpp) places every control
+// by its role and name. A player's start runs none of the mirror, which waits for the
+// program's second part, so the mirror must run in no recorded play: each screen is played
+// twice, the same way, in a page of its own. The first play runs the mirror and notes where
+// each control it presses is; its record is thrown away. The second play, the recorded one,
+// presses at those places, where the game on the same screen draws the same controls.
 "use strict";
 
 const fs = require("fs");
@@ -50,10 +58,41 @@ const kScreens = [
   ["a laptop", { width: 1366, height: 768, deviceScaleFactor: 1.25 }, null],
 ];
 
-async function play(browser, url, screen, agent, { cpu = 1, idle = 1500 } = {}) {
+// Qt's roles (QAccessible::Role) of the controls pressed, as the mirror's tree gives them.
+const kButton = 0x2b;
+const kMenuItem = 0x0c;
+
+// In the page: the mirror's tree read now, and the middle of the first node of `role` named
+// `name`, in CSS pixels of the viewport (the tree places it on the game's screen element);
+// null when the game shows none.
+function middleInPage(role, name) {
+  moduleConfig._vusk_accessibility_refresh();
+  const tree = moduleConfig.vuskAccessibility.tree;
+  const screen = document.getElementById("screen").getBoundingClientRect();
+  const find = (node) => {
+    if (node.r === role && node.n === name && node.g) return node;
+    for (const child of node.k || []) {
+      const found = find(child);
+      if (found) return found;
+    }
+    return null;
+  };
+  for (const window of tree ? tree.w : []) {
+    const node = find(window);
+    if (node) return { x: screen.left + node.g[0] + node.g[2] / 2, y: screen.top + node.g[1] + node.g[3] / 2 };
+  }
+  return null;
+}
+
+// Plays a start on `screen`. Without `places`, the mirror runs and the play notes in a list
+// where each control it presses was; with the list, the play presses there and runs no
+// mirror, and its record is the start's. The record, or the list.
+async function play(browser, url, screen, agent, { cpu = 1, idle = 1500 } = {}, places = null) {
+  const finding = places === null;
+  const noted = [];
   const phone = !!screen.hasTouch;
   const page = await browser.newPage();
-  if (cpu !== 1) {
+  if (cpu !== 1 && !finding) {
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
   }
@@ -62,28 +101,46 @@ async function play(browser, url, screen, agent, { cpu = 1, idle = 1500 } = {}) 
   page.on("console", (m) => { if (/placeholder|deferred/.test(m.text())) errors.push(m.text()); });
   if (agent) await page.setUserAgent(agent);
   await page.setViewport(screen);
-  await page.goto(url + "?testhooks", { waitUntil: "load", timeout: 120000 });
+  await page.goto(url, { waitUntil: "load", timeout: 120000 });
   await page.waitForFunction(() => typeof storageAnswered === "boolean" && running === true &&
-                             typeof vuskGame === "object", { timeout: 120000, polling: 100 });
+                             typeof moduleConfig.vuskAccessibilityStart === "function",
+                             { timeout: 120000, polling: 100 });
   await frames(page);
-  await sleep(idle);
+  if (finding) {
+    // The mirror's tree kept as the program hands it over, with no elements made of it.
+    await page.evaluate(() => {
+      moduleConfig.vuskAccessibility = { update(tree) { this.tree = tree; } };
+      moduleConfig.vuskAccessibilityStart();
+    });
+  } else {
+    await sleep(idle);
+  }
 
-  const where = (what) => page.evaluate((w) => vuskGame.find(w), what);
-  const at = async (what) => {
-    const r = await where(what);
-    if (!r) throw new Error(`the game shows no ${what}`);
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  const at = async (role, name) => {
+    const what = `${role === kButton ? "button" : "menu item"} ${name}`;
+    if (!finding) {
+      const [was, place] = places.shift() || [];
+      if (was !== what) throw new Error(`the second play presses ${what} where the first pressed ${was}`);
+      return place;
+    }
+    let place = null;
+    for (const deadline = Date.now() + 10000; !place && Date.now() < deadline; await sleep(100)) {
+      place = await page.evaluate(middleInPage, role, name);
+    }
+    if (!place) throw new Error(`the game shows no ${what}`);
+    noted.push([what, place]);
+    return place;
   };
-  const press = async (what) => {
-    const p = await at(what);
+  const press = async (role, name) => {
+    const p = await at(role, name);
     if (phone) await page.touchscreen.tap(p.x, p.y);
     else await page.mouse.click(p.x, p.y);
     await sleep(200);
     await frames(page);
   };
-  const hover = async (what) => {
+  const hover = async (role, name) => {
     if (phone) return;
-    const p = await at(what);
+    const p = await at(role, name);
     await page.mouse.move(p.x, p.y, { steps: 4 });
     await sleep(100);
   };
@@ -97,30 +154,36 @@ async function play(browser, url, screen, agent, { cpu = 1, idle = 1500 } = {}) 
   const inBox = () => page.evaluate(() => typeof moduleConfig.qtAsyncifyWakeUp === "function");
 
   // The start screen, then New game.
-  await hover("btnLoadGame");
-  await hover("btnNewGame");
-  await press("btnNewGame");
+  await hover(kButton, "Load game");
+  await hover(kButton, "New game");
+  await press(kButton, "New game");
   // Purchases by the buttons, and by the keyboard on the focused one; production.
-  for (let i = 0; i < 3; i++) await press("btnPurchase(0)");
-  await hover("btnPurchase(1)");
+  for (let i = 0; i < 3; i++) await press(kButton, "Purchase Vusk on the cob");
+  await hover(kButton, "Purchase Vusk field");
   await key("Tab");
   await key("Tab", "Shift");
   await key(" ");
-  await sleep(3500);
-  // The menus: opened, gone through, closed; a purchase from the menu.
-  await press("menu:File");
-  await hover("Save");
+  if (!finding) await sleep(3500);
+  // The menus: opened, gone through, closed; a purchase from the menu. (A menu bar's title
+  // is a menu item, as is each item of its menu.)
+  await press(kMenuItem, "File");
+  await hover(kMenuItem, "Save");
   await key("Escape");
-  await press("menu:Help");
+  await press(kMenuItem, "Help");
   if (phone) {
-    const p = await at("btnPurchase(4)");
+    const p = await at(kButton, "Purchase Vusk UFO");
     await page.touchscreen.tap(p.x, p.y + 80);  // beside the menu: it closes
     await sleep(300);
   } else {
     await key("Escape");
   }
-  await press("menu:Purchase");
-  await press("Vusk on the cob");
+  await press(kMenuItem, "Purchase");
+  await press(kMenuItem, "Vusk on the cob");
+  if (finding) {  // no control is pressed from here on
+    await page.close();
+    if (errors.length) throw new Error(errors.join("\n"));
+    return noted;
+  }
   await key("p", "Alt");
   await key("ArrowDown");
   await key("Escape");
@@ -141,6 +204,7 @@ async function play(browser, url, screen, agent, { cpu = 1, idle = 1500 } = {}) 
   await frames(page);
 
   if (await inBox()) errors.push("a dialog or a message box is open: its functions would be kept");
+  if (places.length) errors.push(`the second play pressed fewer controls than the first: ${places.length} left`);
   const profile = Buffer.from(await page.evaluate(() => moduleConfig.vuskProfile()));
   await page.close();
   if (errors.length) throw new Error(errors.join("\n"));
@@ -164,7 +228,8 @@ async function main() {
   });
   try {
     for (const [name, screen, agent, options] of kScreens) {
-      const profile = await play(browser, server.url, screen, agent, options);
+      const places = await play(browser, server.url, screen, agent, options);
+      const profile = await play(browser, server.url, screen, agent, options, places);
       if (profile.length !== 8 + 4 * names.length)
         throw new Error(`a record of ${profile.length} bytes for ${names.length} functions`);
       let count = 0;

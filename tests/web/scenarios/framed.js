@@ -18,6 +18,7 @@ const fs = require("fs");
 const path = require("path");
 const { Server } = require("../../../web/serve");
 const game = require("../lib/game");
+const controls = require("../lib/controls");
 const { COLLECTOR } = require("../lib/inject");
 
 // The name the Save dialog proposes.
@@ -73,7 +74,7 @@ function barLayout(frame) {
 async function run(t) {
   const hostFolder = path.join(t.work, "host");
   fs.mkdirSync(hostFolder);
-  fs.writeFileSync(path.join(hostFolder, "index.html"), hostPage(t.url + "?testhooks"));
+  fs.writeFileSync(path.join(hostFolder, "index.html"), hostPage(t.url));
   const host = await new Server(hostFolder).start();
   try {
     await play(t, `http://localhost:${host.port}/`);
@@ -114,8 +115,9 @@ async function play(t, hostUrl) {
   await game.key(frame, " ");
   await frame.press("s", { ctrl: true });
   const opened = await game.waitForBox(frame);
-  const sizes = await frame.evaluate(() => [document.getElementById("screen").getBoundingClientRect(), ...vuskGame.windows()]
-    .map((r) => `${Math.round(r.width)} x ${Math.round(r.height)}${r.kind ? " (" + r.kind + ")" : ""}`));
+  const canvas = await frame.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+  const sizes = [canvas, ...(await controls.windows(frame))]
+    .map((r) => `${Math.round(r.width)} x ${Math.round(r.height)}${r.title ? " (" + r.title + ")" : ""}`);
   t.log(`in the 800 x 600 frame: the canvas ${sizes[0]}; with their frames, ${sizes.slice(1).join(", ")}`);
   await game.key(frame, "Enter");
   const listed = opened && await listing(SAVE + ".txt");

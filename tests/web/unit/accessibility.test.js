@@ -6,7 +6,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { Role, ariaOf, announcements, index, kPaceMs } = require("../../../web/runtime/accessibility.js");
+const { Role, ariaOf, placeOf, announcements, index, kPaceMs } = require("../../../web/runtime/accessibility.js");
 
 test("Qt's nodes become elements with ARIA roles, names and states", () => {
   const button = ariaOf({ i: "1", r: Role.Button, n: "Purchase Vusk on the cob", s: "dfD" });
@@ -36,6 +36,17 @@ test("Qt's nodes become elements with ARIA roles, names and states", () => {
   // Panes that only hold others are plain; a named window is a group.
   assert.equal(ariaOf({ i: "8", r: Role.Client }).role, null);
   assert.equal(ariaOf({ i: "8", r: Role.Window, n: "Vusk sandwich" }).role, "group");
+});
+
+test("a node's element goes where Qt draws it, within the element it is in", () => {
+  // A window at (10, 20) on the screen, a button at (40, 70) in it: the button's element
+  // is placed within the window's.
+  const window = { i: "1", r: Role.Window, g: [10, 20, 400, 300] };
+  const button = { i: "2", r: Role.Button, g: [40, 70, 81, 33] };
+  assert.deepEqual(placeOf(window, [0, 0]), { left: 10, top: 20, width: 400, height: 300 });
+  assert.deepEqual(placeOf(button, [10, 20]), { left: 30, top: 50, width: 81, height: 33 });
+  // A node drawn nowhere has no size, and stays where the element it is in starts.
+  assert.deepEqual(placeOf({ i: "3", r: Role.ListItem }, [10, 20]), { left: 0, top: 0, width: 0, height: 0 });
 });
 
 const label = (i, n, extra = {}) => ({ i, r: Role.StaticText, n, k: [], ...extra });

@@ -11,9 +11,8 @@
 // game (web/page/index.html) is told, through globalThis.vuskPage, when the game
 // is ready, when it changed a save file and when the game is over.
 #include "window/platform.h"
-#include "window/accessibility_web.h"
-#include "window/screen_web.h"
-#include "window/testhooks_web.h"
+#include "web/accessibility.h"
+#include "web/screen.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -29,55 +28,27 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <emscripten.h>
-
 #include <optional>
 
+// The page's side of the platform: web/runtime/library.js.
+extern "C" {
+// Sets up the store and the copy of the save folder at `folderUtf8`
+// (web/runtime/save-folder.js).
+void vusk_define_save_folder(const char* folderUtf8);
+// Each waits for storage's answer, suspending the program (the store gives up
+// on an answer that does not come), and says what went wrong in the console:
+// 1 when storage answered.
+int vusk_refresh_save_folder();
+int vusk_refresh_save_file(const char* nameUtf8);
+int vusk_store_save_file(const char* nameUtf8, const char* bytes, int size);
+int vusk_unstore_save_file(const char* nameUtf8);
+// The page told that the game is ready, and whether storage answered; and
+// that the game is over.
+void vusk_host_ready(int storageAnswered);
+void vusk_game_ended();
+}
+
 namespace {
-
-// The store and the copy (web/runtime/save-folder.js): Module.vuskSaves.
-EM_JS(void, vusk_define_save_folder, (const char* folderUtf8), {
-    var Store = globalThis.VuskSaveStore;
-    var folder = UTF8ToString(folderUtf8);
-    Module.vuskSaves = vuskSaveFolder(folder, Store ? new Store(folder) : null, FS, function(how) {
-        var page = globalThis.vuskPage;
-        if (page && page.saveFolderChanged) page.saveFolderChanged(how);
-    });
-});
-
-// Each waits for storage's answer (the store gives up on one that does not
-// come) and says what went wrong in the console: 1 when storage answered.
-EM_ASYNC_JS(int, vusk_refresh_save_folder, (), {
-    var error = await Module.vuskSaves.refreshFolder();
-    if (error) console.warn("The save files could not be read from storage: " + error);
-    return error ? 0 : 1;
-});
-
-EM_ASYNC_JS(int, vusk_refresh_save_file, (const char* nameUtf8), {
-    var name = UTF8ToString(nameUtf8);
-    var error = await Module.vuskSaves.refreshFile(name);
-    if (error) console.warn(name + " could not be read from storage: " + error);
-    return error ? 0 : 1;
-});
-
-EM_ASYNC_JS(int, vusk_store_save_file, (const char* nameUtf8, const char* bytes, int size), {
-    var name = UTF8ToString(nameUtf8);
-    var error = await Module.vuskSaves.store(name, HEAPU8.slice(bytes, bytes + size));
-    if (error) console.warn(name + " could not be written to storage: " + error);
-    return error ? 0 : 1;
-});
-
-EM_ASYNC_JS(int, vusk_unstore_save_file, (const char* nameUtf8), {
-    var name = UTF8ToString(nameUtf8);
-    var error = await Module.vuskSaves.unstore(name);
-    if (error) console.warn(name + " could not be deleted from storage: " + error);
-    return error ? 0 : 1;
-});
-
-EM_JS(void, vusk_host_ready, (int storageAnswered), {
-    var page = globalThis.vuskPage;
-    if (page && page.hostReady) page.hostReady({ storageAnswered: !!storageAnswered });
-});
 
 // While the game waits for storage's answer, the program is suspended back to
 // the browser, which hands it the player's input all the same, each event in a
@@ -144,14 +115,12 @@ std::optional<QByteArray> NameInSaveFolder(const QString& path) {
     return name.toUtf8();
 }
 
-EM_JS(void, vusk_game_ended, (), {
-    var page = globalThis.vuskPage;
-    if (page && page.gameEnded) page.gameEnded();
-});
-
-// Qt for WebAssembly (6.4 at least) leaves no window active when a message box or a
-// file dialog closes, and then the keyboard reaches nothing until the player
-// clicks the window. When any other window hides, the game's window is made
+// Qt for WebAssembly 6.4 left no window active when a message box or a file
+// dialog closed, and then the keyboard reached nothing until the player
+// clicked the window. Qt 6.8.2 gave the keyboard back to the game's window
+// without this, in Chromium, Firefox and WebKit, when the box or the dialog
+// was closed by the keyboard; other ways of closing one were not tried
+// without it. So when any other window hides, the game's window is made
 // active again, unless another modal window has taken over by then.
 class Reactivator : public QObject {
 public:
@@ -248,7 +217,7 @@ void ShowMainWindow(QWidget& window) {
     // Qt for WebAssembly shows a main window full screen, over the whole
     // screen element, and a new window in its top left corner. The window
     // keeps its designed size (scaled down to fit a phone's screen once its
-    // frame is known: screen_web.h), with a title bar, and goes to the middle,
+    // frame is known: web/screen.h), with a title bar, and goes to the middle,
     // and back there whenever the screen changes size with the browser's window.
     window.showNormal();
     FitWindowToScreen(window);
@@ -263,7 +232,6 @@ void ShowMainWindow(QWidget& window) {
     qApp->installEventFilter(new NoContextMenus(&window));
     KeepWindowsOnScreen(window);
     PrepareInput();
-    ExposeTestHooks();
     OfferAccessibility();
 }
 

@@ -3,38 +3,53 @@
 // The game's accessibility in a web page (Emscripten). Qt for WebAssembly
 // builds a tree of its own for readers only once a player presses a button it
 // adds to every window, and that tree knows a few roles and no descriptions,
-// states or changes of text: it is hidden (screen_web.cpp). Qt's accessible
+// states or changes of text: it is hidden (screen.cpp). Qt's accessible
 // interfaces answer all the same, so this mirror reads them
 // (roles, names, descriptions, values, states, children and actions) from the
-// visible windows down, and hands the page the tree as JSON; the page builds
-// hidden elements with ARIA roles from it, in an element of the page
-// (web/runtime/accessibility.js), where a screen reader finds them, and
-// sends back what the reader did: an action, a focus, a text, a choice.
+// visible windows down, with where each is drawn, and hands the page the tree
+// as JSON; the page builds elements with ARIA roles from it, in an element of
+// the page laid over the game and drawn nowhere (web/runtime/accessibility.js),
+// where a screen reader finds them, each where its control is drawn, and sends
+// back what the reader did: an action, a focus, a text, a choice.
 //
 // Whatever a widget's interface says is mirrored: no control of the game is
 // named here, and a control added later appears as it is. The tree is read
-// again when a window shows or hides, a control is enabled or disabled, the
-// focus or the active window moves, a menu's items change, and after the
-// player's keys and clicks; texts that change on their own (the counter at
-// every tick) are read at a slow pace, so the tick never rebuilds anything.
+// again when a window shows, hides, moves or changes size, a control is
+// enabled or disabled, the focus or the active window moves, a menu's items
+// change, and after the player's keys and clicks; texts that change on their
+// own (the counter at every tick) are read at a slow pace, so the tick never
+// rebuilds anything.
 // None of this runs before the program's second part has arrived: the page
 // starts it then, and the start screen's first part carries none of it.
-#include "window/accessibility_web.h"
+#include "web/accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QScreen>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
 
 #include <emscripten.h>
 
 #include <cstdio>
 #include <string>
+
+// The page's side of the mirror, in web/runtime/library.js.
+extern "C" {
+// Hands the page the tree of the visible windows, as JSON.
+void vusk_accessibility_update(const char* json);
+// Tells the page that the mirror can be started (vusk_accessibility_start).
+void vusk_accessibility_offer();
+}
 
 namespace {
 
@@ -97,6 +112,24 @@ QString StateLetters(const QAccessible::State& s, QAccessibleInterface* iface) {
     return letters;
 }
 
+// Where a node is drawn, `logical` in Qt's logical screen coordinates: as
+// "g":[left,top,width,height] in CSS pixels of the page's screen element, which
+// Qt for WebAssembly makes its screen (scaled down on a phone: screen.h). The
+// page puts the node's element there, so that a reader that explores the
+// screen by touch finds each control under the finger. Nothing for a node
+// drawn nowhere.
+void AppendPlace(std::string& out, const QRect& logical, QAccessibleInterface* iface) {
+    const QWindow* window = iface->window();
+    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    if (logical.isEmpty() || !screen) return;
+    const qreal factor = QHighDpiScaling::factor(screen);
+    const QPointF at = QHighDpi::toNativeGlobalPosition(QPointF(logical.topLeft()), screen) -
+                       QPointF(screen->handle()->geometry().topLeft());
+    out += ",\"g\":[" + std::to_string(qRound(at.x())) + ',' + std::to_string(qRound(at.y())) + ',' +
+           std::to_string(qRound(logical.width() * factor)) + ',' + std::to_string(qRound(logical.height() * factor)) +
+           ']';
+}
+
 bool IsTable(QAccessibleInterface* iface) {
     return iface->tableInterface() && (iface->role() == QAccessible::Table || iface->role() == QAccessible::Tree ||
                                        iface->role() == QAccessible::List);
@@ -143,6 +176,12 @@ protected:
             case QEvent::TouchEnd:
                 if (watched->isWidgetType()) Schedule();
                 break;
+            // A window moved or resized moves the places of its controls (the
+            // browser's window resized, a phone's scale set at the start).
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) Schedule();
+                break;
             default:
                 break;
         }
@@ -188,6 +227,7 @@ void Mirror::AppendNode(std::string& out, QAccessibleInterface* iface, int depth
     AppendField(out, "a", iface->text(QAccessible::Accelerator));
     AppendField(out, "s", StateLetters(state, iface) + (hasPopup && !state.hasPopup ? QStringLiteral("p") : QString()));
     AppendField(out, "o", popup);
+    AppendPlace(out, iface->rect(), iface);
     if (state.focused && !table) focus_ = key;
     out += ",\"k\":[";
     if (table) AppendRows(out, iface, key);
@@ -207,6 +247,9 @@ void Mirror::AppendRows(std::string& out, QAccessibleInterface* table, const QSt
     // is active, which it never is here: dropped before each reading instead.
     QAccessibleTableModelChangeEvent reset(table->object(), QAccessibleTableModelChangeEvent::ModelReset);
     rows->modelChange(&reset);
+    // A row scrolled out of the view is drawn nowhere, not over what lies
+    // beside the view.
+    const QRect view = table->rect();
     bool first = true;
     for (int row = 0; row < rows->rowCount(); ++row) {
         QAccessibleInterface* cell = rows->cellAt(row, 0);
@@ -218,15 +261,12 @@ void Mirror::AppendRows(std::string& out, QAccessibleInterface* table, const QSt
         out += "{\"i\":\"" + rowKey.toStdString() + "\",\"r\":" + std::to_string(QAccessible::ListItem);
         AppendField(out, "n", cell->text(QAccessible::Name));
         AppendField(out, "s", StateLetters(state, cell));
+        AppendPlace(out, cell->rect().intersected(view), cell);
         out += ",\"k\":[]}";
         if (state.focused) focus_ = rowKey;
     }
     if (focus_.isEmpty() && table->state().focused) focus_ = key;
 }
-
-EM_JS(void, vusk_accessibility_update, (const char* json), {
-    if (Module.vuskAccessibility) Module.vuskAccessibility.update(JSON.parse(UTF8ToString(json)));
-});
 
 void Mirror::Publish() {
     soon_.stop();
@@ -337,14 +377,11 @@ void Later(F f) {
     }, Qt::QueuedConnection);
 }
 
-EM_JS(void, vusk_accessibility_offer, (), {
-    Module.vuskAccessibilityStart = function() { Module["_vusk_accessibility_start"](); };
-});
-
 }  // namespace
 
-// Plain exports, as the test hooks' (testhooks_web.cpp): a call from the page
-// while a dialog waits gets its answer at once.
+// Plain exports, not embind's: a call from the page that comes while the game
+// waits in a dialog (suspended by asyncify) gets its answer at once, where
+// embind would hand it a promise of the game's resumption.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void vusk_accessibility_start() {
     if (TheMirror) return;

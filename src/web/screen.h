@@ -21,7 +21,7 @@ void KeepWindowsOnScreen(QWidget& window);
 
 // Before the first window is made: the objects through which Qt's windows
 // listen for the page's events are made whole even while a dialog waits, and
-// Qt takes the clipboard's events of the game alone (screen_web.cpp says why).
+// Qt takes the clipboard's events of the game alone (web/runtime/library.js says why).
 void MakeQtListenersOutsideWaits();
 
 // A press beside every window closes the open menus; Qt's own elements are

@@ -4,7 +4,7 @@
 
 namespace vusk {
 
-// Offers the page the mirror of the game's accessibility (accessibility_web.cpp),
+// Offers the page the mirror of the game's accessibility (accessibility.cpp),
 // which the page starts once the program's second part has arrived.
 void OfferAccessibility();
 
