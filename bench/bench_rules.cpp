@@ -65,8 +65,7 @@ void BM_ReadSaveFile(benchmark::State& bench) {
         }
         benchmark::DoNotOptimize(back);
     }
-    bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations()) *
-                            static_cast<int64_t>(text.size()));
+    bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadSaveFile);
 

@@ -51,9 +51,7 @@ inline double ProcessStartSeconds() {
 inline double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    auto seconds = [](timeval t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
+    auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
     return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
@@ -90,8 +88,7 @@ public:
     void mark(const char* phase) { marks_.push_back({phase, BootSeconds(), CpuSeconds(), PeakRssKiB()}); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed() &&
-            !firstFrameShown()) {
+        if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed() && !firstFrameShown()) {
             // Let the window paint and flush this expose first, then stamp.
             window_->removeEventFilter(this);
             QCoreApplication::sendEvent(window_, event);
@@ -126,11 +123,11 @@ public:
     // One line of figures, for bench/compare.sh, and one line per watched
     // widget.
     void report(const char* program, int ticks) const {
-        std::printf("RESULT program=%s cpu_s=%.3f loop_cpu_s=%.3f startup_ms=%.1f "
-                    "main_to_frame_ms=%.1f peak_rss_kib=%ld ticks=%d windows=%d\n",
-                    program, CpuSeconds(), CpuSeconds() - frameCpu_,
-                    (frameSeconds_ - processStart_) * 1000, (frameSeconds_ - mainSeconds_) * 1000,
-                    PeakRssKiB(), ticks, windows_);
+        std::printf(
+            "RESULT program=%s cpu_s=%.3f loop_cpu_s=%.3f startup_ms=%.1f "
+            "main_to_frame_ms=%.1f peak_rss_kib=%ld ticks=%d windows=%d\n",
+            program, CpuSeconds(), CpuSeconds() - frameCpu_, (frameSeconds_ - processStart_) * 1000,
+            (frameSeconds_ - mainSeconds_) * 1000, PeakRssKiB(), ticks, windows_);
         std::printf("PHASES program=%s", program);
         for (const Mark& m : marks_)
             std::printf(" %s=%.1fms/%.1fms/%ldKiB", m.phase, (m.seconds - mainSeconds_) * 1000, m.cpu * 1000,
@@ -138,9 +135,9 @@ public:
         std::printf(" first_frame=%.1fms/%.1fms/%ldKiB (wall from main()/process CPU/peak RSS so far)\n",
                     (frameSeconds_ - mainSeconds_) * 1000, frameCpu_ * 1000, frameRss_);
         for (const Watched& w : widgets_) {
-            std::printf("PAINTS program=%s widget=%s first_frame=%d after=%d last_rect=%dx%d+%d+%d\n",
-                        program, qPrintable(w.name), w.paintsBefore, w.paintsAfter,
-                        w.lastRect.width(), w.lastRect.height(), w.lastRect.x(), w.lastRect.y());
+            std::printf("PAINTS program=%s widget=%s first_frame=%d after=%d last_rect=%dx%d+%d+%d\n", program,
+                        qPrintable(w.name), w.paintsBefore, w.paintsAfter, w.lastRect.width(), w.lastRect.height(),
+                        w.lastRect.x(), w.lastRect.y());
         }
         std::fflush(stdout);
     }

@@ -32,12 +32,11 @@ constexpr double kRelTolerance = 5.2e-15;
 constexpr double kAbsTolerance = std::numeric_limits<double>::denorm_min();
 
 void PrintState(const char* name, const GameState& s) {
-    std::fprintf(stderr, "%s: collected %.17g, farmTypes %d, lastTick %.17g, cinematicStep %d\n",
-                 name, s.collected, s.farmTypes, s.lastTick, s.cinematicStep);
+    std::fprintf(stderr, "%s: collected %.17g, farmTypes %d, lastTick %.17g, cinematicStep %d\n", name, s.collected,
+                 s.farmTypes, s.lastTick, s.cinematicStep);
     for (int i = 0; i < vusk::kFarmTypes; ++i)
-        std::fprintf(stderr, "  [%d] count %d rate %d price %.17g suffixLen %d unit %d\n", i,
-                     s.farmCount[i], s.farmRate[i], s.farmPrice[i], s.priceSuffixLen[i],
-                     s.priceUnit[i]);
+        std::fprintf(stderr, "  [%d] count %d rate %d price %.17g suffixLen %d unit %d\n", i, s.farmCount[i],
+                     s.farmRate[i], s.farmPrice[i], s.priceSuffixLen[i], s.priceUnit[i]);
 }
 
 void PrintText(const char* name, std::string_view text) {
@@ -61,8 +60,7 @@ const char* g_step = "";
 const GameState* g_state = nullptr;
 
 [[noreturn]] void Fail(const char* what, int line) {
-    std::fprintf(stderr, "\nPROPERTY VIOLATED (fuzz_savefile.cpp:%d, step \"%s\"): %s\n", line,
-                 g_step, what);
+    std::fprintf(stderr, "\nPROPERTY VIOLATED (fuzz_savefile.cpp:%d, step \"%s\"): %s\n", line, g_step, what);
     if (g_state) PrintState("state", *g_state);
     std::abort();
 }
@@ -87,9 +85,7 @@ const GameState& Current() {
     return current;
 }
 
-bool IsUnit(int32_t unit) {
-    return unit == 1 || unit == 1000 || unit == 1000000 || unit == 1000000000;
-}
+bool IsUnit(int32_t unit) { return unit == 1 || unit == 1000 || unit == 1000000 || unit == 1000000000; }
 
 bool Close(double expected, double actual) {
     return std::fabs(expected - actual) <= kRelTolerance * std::fabs(expected) + kAbsTolerance;
@@ -140,8 +136,7 @@ void RequireNumberText(double value, const std::string& text) {
     }
     REQUIRE(digits <= 15);
     long double back = 0;
-    const auto [end, ec] =
-        std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), back);
+    const auto [end, ec] = std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), back);
     REQUIRE(ec == std::errc());
     REQUIRE(end == magnitude.data() + magnitude.size());
     const long double expected = std::fabs(static_cast<long double>(value));
@@ -154,9 +149,7 @@ void RequireNumberText(double value, const std::string& text) {
 void RequireNumberText(double value) { RequireNumberText(value, vusk::NumberToText(value)); }
 
 // The integer a label shows for a whole number below 10^15: plain digits.
-std::string Plain(long long whole) {
-    return (whole < 0 ? "-" : " ") + std::to_string(whole < 0 ? -whole : whole);
-}
+std::string Plain(long long whole) { return (whole < 0 ? "-" : " ") + std::to_string(whole < 0 ? -whole : whole); }
 
 void RequireCaptions(const GameState& s) {
     g_step = "captions";
@@ -271,8 +264,7 @@ void RequireSameConversions(std::string_view text) {
             REQUIRE(std::memcmp(&ours, &theirs, sizeof ours) == 0);
             char x[64], y[64];
             const auto wa = vusk::charconv_fallback::WriteScientific(x, x + sizeof x, theirs, 14);
-            const auto wb =
-                std::to_chars(y, y + sizeof y, theirs, std::chars_format::scientific, 14);
+            const auto wb = std::to_chars(y, y + sizeof y, theirs, std::chars_format::scientific, 14);
             REQUIRE(wa.ec == wb.ec && wa.ptr - x == wb.ptr - y);
             REQUIRE(std::memcmp(x, y, static_cast<size_t>(wa.ptr - x)) == 0);
         }

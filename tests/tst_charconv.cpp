@@ -38,8 +38,7 @@ Read DoRead(F read, std::string_view text) {
     return {ec, ptr - text.data(), std::bit_cast<uint64_t>(value)};
 }
 Read StdRead(std::string_view t) {
-    return DoRead([](const char* f, const char* l, double& v) { return std::from_chars(f, l, v); },
-                  t);
+    return DoRead([](const char* f, const char* l, double& v) { return std::from_chars(f, l, v); }, t);
 }
 Read OurRead(std::string_view t) { return DoRead(fb::ReadDouble, t); }
 
@@ -61,10 +60,8 @@ QByteArray DoWrite(F write, double value, int precision, size_t room) {
 }
 QByteArray StdWrite(double v, int precision, size_t room = 1100) {
     return DoWrite(
-        [](char* f, char* l, double x, int p) {
-            return std::to_chars(f, l, x, std::chars_format::scientific, p);
-        },
-        v, precision, room);
+        [](char* f, char* l, double x, int p) { return std::to_chars(f, l, x, std::chars_format::scientific, p); }, v,
+        precision, room);
 }
 QByteArray OurWrite(double v, int precision, size_t room = 1100) {
     return DoWrite(fb::WriteScientific, v, precision, room);
@@ -75,15 +72,15 @@ QByteArray OurWrite(double v, int precision, size_t room = 1100) {
 bool SameRead(std::string_view text) {
     const Read ours = OurRead(text), theirs = StdRead(text);
     if (ours == theirs) return true;
-    qWarning() << "read of" << QByteArray(text.data(), text.size()) << ":" << Describe(ours)
-               << "instead of" << Describe(theirs);
+    qWarning() << "read of" << QByteArray(text.data(), text.size()) << ":" << Describe(ours) << "instead of"
+               << Describe(theirs);
     return false;
 }
 bool SameWrite(double value, int precision) {
     const QByteArray ours = OurWrite(value, precision), theirs = StdWrite(value, precision);
     if (ours == theirs) return true;
-    qWarning() << "write of" << std::bit_cast<uint64_t>(value) << "at" << precision << ":"
-               << ours << "instead of" << theirs;
+    qWarning() << "write of" << std::bit_cast<uint64_t>(value) << "at" << precision << ":" << ours << "instead of"
+               << theirs;
     return false;
 }
 
@@ -118,52 +115,74 @@ private slots:
     void readsAsTheStandard_data() {
         QTest::addColumn<QByteArray>("text");
         const auto row = [](const char* text) { QTest::newRow(text) << QByteArray(text); };
-        for (const char* t :
-             {"0", "-0", "0.0e0", "-0e-99999", "000001", "4.9406564584124654e-324",
-              "2.4703282292062328e-324", "2.4703282292062327e-324", "1e-310",
-              "2.2250738585072011e-308", "2.2250738585072014e-308", "1.7976931348623157e308",
-              "1.7976931348623158e308", "1.7976931348623159e308", "1e22", "1e23", "1e-5",
-              "0.1", "9007199254740993", "9007199254740995", "5e9", "5000000000",
-              "1.79769313486231e308", "1.79769313486232e308", "-1.79769313486231e308", "32767",
-              "2147483647", "2147483648", "1000000000", "1e15", "999999999999999", "0.0001",
-              "9.99999999999999e-05", "62.7685709352", "1e308", "1e309", "1e-324", "1e400",
-              "1e-400", "1e99999999999999999999", "1e-99999999999999999999",
-              "0e99999999999999999999"})
+        for (const char* t : {"0",
+                              "-0",
+                              "0.0e0",
+                              "-0e-99999",
+                              "000001",
+                              "4.9406564584124654e-324",
+                              "2.4703282292062328e-324",
+                              "2.4703282292062327e-324",
+                              "1e-310",
+                              "2.2250738585072011e-308",
+                              "2.2250738585072014e-308",
+                              "1.7976931348623157e308",
+                              "1.7976931348623158e308",
+                              "1.7976931348623159e308",
+                              "1e22",
+                              "1e23",
+                              "1e-5",
+                              "0.1",
+                              "9007199254740993",
+                              "9007199254740995",
+                              "5e9",
+                              "5000000000",
+                              "1.79769313486231e308",
+                              "1.79769313486232e308",
+                              "-1.79769313486231e308",
+                              "32767",
+                              "2147483647",
+                              "2147483648",
+                              "1000000000",
+                              "1e15",
+                              "999999999999999",
+                              "0.0001",
+                              "9.99999999999999e-05",
+                              "62.7685709352",
+                              "1e308",
+                              "1e309",
+                              "1e-324",
+                              "1e400",
+                              "1e-400",
+                              "1e99999999999999999999",
+                              "1e-99999999999999999999",
+                              "0e99999999999999999999"})
             row(t);
         // Syntax: what is read, where reading stops, what is refused.
-        for (const char* t : {"",      "-",     "+1",       " 1",       "\t1",      "1 ",
-                              "0x1p3", "0x10",  "1e",       "1e+",      "1e-",      "1E5",
-                              "1e+5",  ".5",    "5.",       ".",        "-.5",      "--1",
-                              "1.2.3", "1e5.5", "e5",       "-e5",      "1,5",      "1_0",
-                              "inf",   "-inf",  "INFINITY", "infinit",  "infx",     "in",
-                              "nan",   "-nan",  "NaN(12_ab)", "nan(",   "nan(1 2)", "nan()",
-                              "-nan(x)", "+inf", "1e+-5", "1.e5",   ".e5",      "0.",
-                              "1d5"})
+        for (const char* t :
+             {"",        "-",     "+1",    " 1",   "\t1",  "1 ",         "0x1p3", "0x10",     "1e",
+              "1e+",     "1e-",   "1E5",   "1e+5", ".5",   "5.",         ".",     "-.5",      "--1",
+              "1.2.3",   "1e5.5", "e5",    "-e5",  "1,5",  "1_0",        "inf",   "-inf",     "INFINITY",
+              "infinit", "infx",  "in",    "nan",  "-nan", "NaN(12_ab)", "nan(",  "nan(1 2)", "nan()",
+              "-nan(x)", "+inf",  "1e+-5", "1.e5", ".e5",  "0.",         "1d5"})
             row(t);
         // Long texts: many digits, halfway cases decided by a far digit.
         const std::string zeros(1000, '0');
         QTest::newRow("halfway, even") << QByteArray::fromStdString("9007199254740993." + zeros);
-        QTest::newRow("halfway, far digit up")
-            << QByteArray::fromStdString("9007199254740993." + zeros + "1");
+        QTest::newRow("halfway, far digit up") << QByteArray::fromStdString("9007199254740993." + zeros + "1");
         // 1 + 2^-53, halfway between 1 and the next double, written out exactly.
         char half[96];
-        const auto end = std::to_chars(half, half + sizeof half, std::ldexp(1.0, -53),
-                                       std::chars_format::fixed, 70);
+        const auto end = std::to_chars(half, half + sizeof half, std::ldexp(1.0, -53), std::chars_format::fixed, 70);
         half[0] = '1';
         const std::string halfway(half, end.ptr);
         QTest::newRow("1 + 2^-53, even") << QByteArray::fromStdString(halfway);
-        QTest::newRow("1 + 2^-53, far digit up")
-            << QByteArray::fromStdString(halfway + zeros + "1");
-        QTest::newRow("1 + 2^-53, far digit down")
-            << QByteArray::fromStdString(halfway.substr(0, halfway.find_last_not_of('0')) + "4" +
-                                         std::string(200, '9'));
+        QTest::newRow("1 + 2^-53, far digit up") << QByteArray::fromStdString(halfway + zeros + "1");
+        QTest::newRow("1 + 2^-53, far digit down") << QByteArray::fromStdString(
+            halfway.substr(0, halfway.find_last_not_of('0')) + "4" + std::string(200, '9'));
         QTest::newRow("400 digits") << QByteArray::fromStdString("1" + std::string(400, '0'));
-        QTest::newRow("1e-700 written out")
-            << QByteArray::fromStdString("0." + std::string(699, '0') + "1");
-        QTest::newRow("many digits, far exponent")
-            << QByteArray::fromStdString("1" + zeros + "e-1300");
-        QTest::newRow("leading zeros")
-            << QByteArray::fromStdString(zeros + "12.5" + zeros + "e+2");
+        QTest::newRow("1e-700 written out") << QByteArray::fromStdString("0." + std::string(699, '0') + "1");
+        QTest::newRow("many digits, far exponent") << QByteArray::fromStdString("1" + zeros + "e-1300");
+        QTest::newRow("leading zeros") << QByteArray::fromStdString(zeros + "12.5" + zeros + "e+2");
     }
     void readsAsTheStandard() {
         QFETCH(QByteArray, text);
@@ -177,14 +196,24 @@ private slots:
         QTest::addColumn<int>("room");
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
-        const std::pair<const char*, double> values[] = {
-            {"0", 0.0},           {"-0", -0.0},         {"denorm_min", DBL_TRUE_MIN},
-            {"DBL_MIN", DBL_MIN}, {"DBL_MAX", DBL_MAX}, {"-DBL_MAX", -DBL_MAX},
-            {"1e15", 1e15},       {"1e23", 1e23},       {"0.1", 0.1},
-            {"2.5", 2.5},         {"0.125", 0.125},     {"5e9", 5e9},
-            {"largest written", 1.79769313486231e308},  {"62.7685709352", 62.7685709352},
-            {"inf", inf},         {"-inf", -inf},       {"nan", nan},
-            {"-nan", -nan}};
+        const std::pair<const char*, double> values[] = {{"0", 0.0},
+                                                         {"-0", -0.0},
+                                                         {"denorm_min", DBL_TRUE_MIN},
+                                                         {"DBL_MIN", DBL_MIN},
+                                                         {"DBL_MAX", DBL_MAX},
+                                                         {"-DBL_MAX", -DBL_MAX},
+                                                         {"1e15", 1e15},
+                                                         {"1e23", 1e23},
+                                                         {"0.1", 0.1},
+                                                         {"2.5", 2.5},
+                                                         {"0.125", 0.125},
+                                                         {"5e9", 5e9},
+                                                         {"largest written", 1.79769313486231e308},
+                                                         {"62.7685709352", 62.7685709352},
+                                                         {"inf", inf},
+                                                         {"-inf", -inf},
+                                                         {"nan", nan},
+                                                         {"-nan", -nan}};
         for (const auto& [name, value] : values)
             for (int precision : {14, 0, 1, 6, 16, 17, 40, -1, 767})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name).arg(precision)))
@@ -243,8 +272,7 @@ private slots:
                         const std::string_view field(text.data() + start, i - start);
                         QVERIFY2(SameRead(field), qPrintable(name));
                         double value = 0;
-                        if (std::from_chars(field.data(), field.data() + field.size(), value)
-                                .ec == std::errc())
+                        if (std::from_chars(field.data(), field.data() + field.size(), value).ec == std::errc())
                             QVERIFY2(SameWrite(value, 14), qPrintable(name));
                         ++fields;
                     }

@@ -124,7 +124,8 @@ private slots:
                 const double error = MeanColourError(low.pixels, full);
                 const double allowed = low.bpp == 8 ? 6.0 : 16.0;
                 QVERIFY2(error < allowed,
-                         qPrintable(QStringLiteral("%1px %2bpp is off by %3 per channel").arg(size).arg(low.bpp).arg(error)));
+                         qPrintable(
+                             QStringLiteral("%1px %2bpp is off by %3 per channel").arg(size).arg(low.bpp).arg(error)));
             }
         }
     }

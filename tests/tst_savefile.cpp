@@ -124,9 +124,9 @@ private slots:
         QCOMPARE(*expected, fresh);
 
         std::string oneLine = " 100";
-        for (const char* n : {"0", "1", "20", "0", "1", "0", "20", "500", "0", "1", "0", "400", "30000",
-                              "1", "1000", "0", "128000", "10000000", "1", "1000000", "0", "0",
-                              "5000000000", "1", "1000000000"})
+        for (const char* n : {"0", "1",       "20",  "0",     "1",          "0",    "20",        "500",    "0",
+                              "1", "0",       "400", "30000", "1",          "1000", "0",         "128000", "10000000",
+                              "1", "1000000", "0",   "0",     "5000000000", "1",    "1000000000"})
             oneLine += std::string(" ") + n;
         const std::string zones = PrintZones({{" 100 "},
                                               {" 0 ", " 1 ", " 20 ", " 0 ", " 1 "},
@@ -206,9 +206,10 @@ private slots:
         QTest::newRow("empty field between commas") << QByteArray("100,,0");
         QTest::newRow("byte-order mark after a blank") << " \xEF\xBB\xBF" + QByteArray(kFreshFile);
         QTest::newRow("two byte-order marks") << "\xEF\xBB\xBF\xEF\xBB\xBF" + QByteArray(kFreshFile);
-        QTest::newRow("byte-order mark before a later field") << with(" 400 ", " \xEF\xBB\xBF" "400 ");
-        QTest::newRow("per second above 32 bits")
-            << with(" 0  128000  10000000 ", " 32767  128000  10000000 ");
+        QTest::newRow("byte-order mark before a later field") << with(" 400 ",
+                                                                      " \xEF\xBB\xBF"
+                                                                      "400 ");
+        QTest::newRow("per second above 32 bits") << with(" 0  128000  10000000 ", " 32767  128000  10000000 ");
     }
     void refusals() {
         QFETCH(QByteArray, text);

@@ -244,7 +244,7 @@ private slots:
         f.save();
         QCOMPARE(nextLoadProposes(), path("a.txt"));
         QCOMPARE(nextLoadProposes(), path("a.txt"));  // a cancelled load keeps it
-        f.save();  // cancelled
+        f.save();                                     // cancelled
         QCOMPARE(nextLoadProposes(), path("vusk_save.txt"));
     }
 
@@ -256,14 +256,30 @@ private slots:
         QTest::addColumn<QStringList>("readOnly");
         QTest::addColumn<QString>("expected");
         const QStringList none;
-        QTest::newRow("start folder") << "start" << "game" << "docs" << none << "start";
-        QTest::newRow("no game folder known") << "start" << "" << "docs" << none << "start";
-        QTest::newRow("read-only start folder") << "start" << "game" << "docs" << QStringList{"start"} << "docs";
-        QTest::newRow("started in the game's folder") << "game" << "game" << "docs" << none << "docs";
-        QTest::newRow("the game's folder spelt otherwise") << "game/../game/." << "game" << "docs" << none << "docs";
-        QTest::newRow("no documents folder") << "game" << "game" << "missing" << none << "home";
-        QTest::newRow("the system names none") << "game" << "game" << "" << none << "home";
-        QTest::newRow("read-only documents") << "start" << "game" << "docs" << QStringList{"start", "docs"} << "home";
+        QTest::newRow("start folder") << "start"
+                                      << "game"
+                                      << "docs" << none << "start";
+        QTest::newRow("no game folder known") << "start"
+                                              << ""
+                                              << "docs" << none << "start";
+        QTest::newRow("read-only start folder") << "start"
+                                                << "game"
+                                                << "docs" << QStringList{"start"} << "docs";
+        QTest::newRow("started in the game's folder") << "game"
+                                                      << "game"
+                                                      << "docs" << none << "docs";
+        QTest::newRow("the game's folder spelt otherwise") << "game/../game/."
+                                                           << "game"
+                                                           << "docs" << none << "docs";
+        QTest::newRow("no documents folder") << "game"
+                                             << "game"
+                                             << "missing" << none << "home";
+        QTest::newRow("the system names none") << "game"
+                                               << "game"
+                                               << "" << none << "home";
+        QTest::newRow("read-only documents") << "start"
+                                             << "game"
+                                             << "docs" << QStringList{"start", "docs"} << "home";
     }
     void firstSaveFolder() {
         QFETCH(QString, start);
@@ -283,8 +299,8 @@ private slots:
         WindowFixture g;
         g.folders->writable = [](const QString& folder) { return folder != WindowFixture::kStart; };
         g.create();
-        g.load();  // cancelled
-        g.save();  // cancelled
+        g.load();                                                                 // cancelled
+        g.save();                                                                 // cancelled
         const QString home = g.folders->home + QStringLiteral("/vusk_save.txt");  // documents is not on disk
         // The second dialog proposes the first one's folder made absolute,
         // which on Windows gives the made-up folder a drive.

@@ -145,7 +145,8 @@ private slots:
         f.label(QStringLiteral("perSecond"))->setText(QStringLiteral("stale"));
         f.purchase(Producer::Field)->click();
         QCOMPARE(f.boxes.size(), size_t(1));
-        expectOkBox(f.boxes[0], QStringLiteral("Not enough vusk"), QStringLiteral("You don't have enough vusk to buy that."));
+        expectOkBox(f.boxes[0], QStringLiteral("Not enough vusk"),
+                    QStringLiteral("You don't have enough vusk to buy that."));
         QCOMPARE(f.state(), before);
         QCOMPARE(f.count(Producer::Field)->text(), QStringLiteral("0x"));
         QCOMPARE(f.price(Producer::Field)->text(), QStringLiteral("k500"));

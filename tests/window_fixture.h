@@ -44,15 +44,15 @@ struct WindowFixture {
     double now = 1000;  // seconds on the fake clock
     std::vector<Box> boxes;
     std::deque<QMessageBox::StandardButton> answers;  // the next answers to give; OK when empty
-    std::deque<QString> choices;  // the next files the player picks; cancel when empty or ""
-    std::vector<Mode> modes;      // the dialogs shown
-    QStringList proposed;         // the names they proposed
+    std::deque<QString> choices;                      // the next files the player picks; cancel when empty or ""
+    std::vector<Mode> modes;                          // the dialogs shown
+    QStringList proposed;                             // the names they proposed
     // The folders the first dialog chooses from, none of them on disk, so
     // that the first proposal is in kStart; nothing leaves the window's own.
     static inline const QString kStart = QStringLiteral("/vusk-test/start");
-    std::optional<vusk::SaveFolders> folders = vusk::SaveFolders{
-        kStart, QStringLiteral("/vusk-test/install"), QStringLiteral("/vusk-test/documents"),
-        QStringLiteral("/vusk-test/home"), [](const QString&) { return true; }};
+    std::optional<vusk::SaveFolders> folders =
+        vusk::SaveFolders{kStart, QStringLiteral("/vusk-test/install"), QStringLiteral("/vusk-test/documents"),
+                          QStringLiteral("/vusk-test/home"), [](const QString&) { return true; }};
 
     void create() {
         boxes.clear();
@@ -140,9 +140,7 @@ struct WindowFixture {
     }
 
     // One event of a timer, as if it had run out.
-    void fire(const QString& timerName) {
-        QVERIFY(QMetaObject::invokeMethod(timer(timerName), "timeout"));
-    }
+    void fire(const QString& timerName) { QVERIFY(QMetaObject::invokeMethod(timer(timerName), "timeout")); }
     void tick() { fire(QStringLiteral("productionTimer")); }
 
     // Moves the fake clock on in ticks of `step` seconds.

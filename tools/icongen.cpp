@@ -61,9 +61,9 @@ constexpr QRgb kCrustDeep = 0xff8a4c1b;
 constexpr QRgb kWhite = 0xffffffff;  // not drawn with; fills the last palette slot
 
 // With the transparent slot in front, these make the sixteen colours of the small images.
-const std::vector<QRgb> kPalette15{kOutline, kBunDark,    kBunMid,   kBunLight, kCrumb,
-                                   kCobGroove, kKernelDark, kKernel,  kKernelLight, kShine,
-                                   kLeafDark, kLeaf,        kLeafLight, kCrustDeep, kWhite};
+const std::vector<QRgb> kPalette15{kOutline,   kBunDark,    kBunMid,    kBunLight,    kCrumb,
+                                   kCobGroove, kKernelDark, kKernel,    kKernelLight, kShine,
+                                   kLeafDark,  kLeaf,       kLeafLight, kCrustDeep,   kWhite};
 
 QColor c(QRgb rgb) { return QColor::fromRgba(rgb); }
 
@@ -166,7 +166,7 @@ void DrawKernels(QPainter& p, const Shapes& s, double px, int size) {
         const double y0 = cy + radius * std::sin(a0);
         const double y1 = cy + radius * std::sin(a1);
         const double gap = std::max(0.9 * px, (y1 - y0) * 0.12);
-        const double middle = (a0 + a1) / 2;  // the row's angle: negative is the lit upper half
+        const double middle = (a0 + a1) / 2;     // the row's angle: negative is the lit upper half
         const double facing = std::cos(middle);  // rows facing us get a shine
         const QColor kernel = middle < -0.9 ? c(kKernelLight) : middle < 0.6 ? c(kKernel) : c(kKernelDark);
         const double offset = (r % 2) * pitch * 0.5;
@@ -492,7 +492,8 @@ int main(int argc, char* argv[]) {
         const QImage& img = images[size];
         ok = Write(work.filePath(QStringLiteral("ico-%1-4.png").arg(size)), Png(PaletteImage(img, kPalette15))) && ok;
         ok = Write(work.filePath(QStringLiteral("ico-%1-8.png").arg(size)),
-                   Png(PaletteImage(img, MedianCut(img, 255)))) && ok;
+                   Png(PaletteImage(img, MedianCut(img, 255)))) &&
+             ok;
     }
 
     ok = Write(out.filePath(QStringLiteral("vusk-sandwich.icns")), Icns(images)) && ok;

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "savefile/savefile.h"
 #include "game/game.h"
+#include "savefile/savefile.h"
 
 namespace {
 

@@ -59,8 +59,7 @@ std::from_chars_result ReadDouble(const char* first, const char* last, double& v
     if (StartsWith(p, last, "inf")) {
         p += 3;
         if (StartsWith(p, last, "inity")) p += 5;
-        value = negative ? -std::numeric_limits<double>::infinity()
-                         : std::numeric_limits<double>::infinity();
+        value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         return {p, std::errc()};
     }
     if (StartsWith(p, last, "nan")) {
@@ -165,8 +164,7 @@ std::to_chars_result WriteScientific(char* first, char* last, double value, int 
             }
         }
     }
-    if (last - first < static_cast<std::ptrdiff_t>(text.size()))
-        return {last, std::errc::value_too_large};
+    if (last - first < static_cast<std::ptrdiff_t>(text.size())) return {last, std::errc::value_too_large};
     std::memcpy(first, text.data(), text.size());
     return {first + text.size(), std::errc()};
 }

@@ -61,14 +61,12 @@ PurchaseResult Purchase(GameState& state, int16_t index) {
     if (price > state.collected) return PurchaseResult::NotEnough;
     if (index == kUfoIndex) return PurchaseResult::Ending;
 
-    if (state.farmCount[index] == std::numeric_limits<int16_t>::max())
-        return PurchaseResult::TooMany;
+    if (state.farmCount[index] == std::numeric_limits<int16_t>::max()) return PurchaseResult::TooMany;
     GameState next = state;
     next.farmCount[index] += 1;
     next.collected -= price;
     next.farmPrice[index] = price * kPriceGrowth;
-    if (!TryCalculatePerSecond(next) || !std::isfinite(next.farmPrice[index]))
-        return PurchaseResult::TooMany;
+    if (!TryCalculatePerSecond(next) || !std::isfinite(next.farmPrice[index])) return PurchaseResult::TooMany;
     state = next;
     return PurchaseResult::Bought;
 }

@@ -19,8 +19,8 @@ enum class Producer : int16_t { Cob, Field, Maze, Harvester, Ufo };
 
 // Number of producer kinds.
 inline constexpr int16_t kFarmTypes = 5;
-inline constexpr std::array<Producer, kFarmTypes> kAllProducers = {
-    Producer::Cob, Producer::Field, Producer::Maze, Producer::Harvester, Producer::Ufo};
+inline constexpr std::array<Producer, kFarmTypes> kAllProducers = {Producer::Cob, Producer::Field, Producer::Maze,
+                                                                   Producer::Harvester, Producer::Ufo};
 // The UFO: buying it ends the game instead of adding a producer.
 inline constexpr int16_t kUfoIndex = static_cast<int16_t>(Producer::Ufo);
 // Each purchase makes the next producer of its kind this much dearer.
@@ -45,11 +45,11 @@ inline constexpr int32_t kThousandMillion = 1000000000;
 
 // One kind of producer as a new game starts it.
 struct ProducerKind {
-    std::string_view name;     // as the window names its row and the purchase
-    double startingPrice;      // in vusk
-    int32_t priceUnit;         // 1, kThousand, kMillion or kThousandMillion, fixed for the game
-    int32_t rate;              // vusk per second of one producer
-    bool rateHidden;           // the window shows "????/s" instead of the rate
+    std::string_view name;  // as the window names its row and the purchase
+    double startingPrice;   // in vusk
+    int32_t priceUnit;      // 1, kThousand, kMillion or kThousandMillion, fixed for the game
+    int32_t rate;           // vusk per second of one producer
+    bool rateHidden;        // the window shows "????/s" instead of the rate
 };
 
 // The game's balance.
@@ -66,15 +66,15 @@ constexpr const ProducerKind& KindOf(Producer producer) {
 }
 
 struct GameState {
-    double collected = 0;           // vusk collected so far, may hold a fraction
-    int16_t farmTypes = 0;          // number of producer kinds, always kFarmTypes
-    PerFarm<int16_t> farmCount{};   // producers owned
-    PerFarm<int32_t> farmRate{};    // vusk per second of one producer
-    PerFarm<double> farmPrice{};    // price of the next producer
+    double collected = 0;               // vusk collected so far, may hold a fraction
+    int16_t farmTypes = 0;              // number of producer kinds, always kFarmTypes
+    PerFarm<int16_t> farmCount{};       // producers owned
+    PerFarm<int32_t> farmRate{};        // vusk per second of one producer
+    PerFarm<double> farmPrice{};        // price of the next producer
     PerFarm<int16_t> priceSuffixLen{};  // 1 when the price label ends with a unit letter
-    PerFarm<int32_t> priceUnit{};   // 1, 1000 (k), 1000000 (M) or 1000000000 (B)
-    double lastTick = 0;            // clock reading, in seconds, at the end of the previous tick
-    int16_t cinematicStep = 0;      // next ending caption to show
+    PerFarm<int32_t> priceUnit{};       // 1, 1000 (k), 1000000 (M) or 1000000000 (B)
+    double lastTick = 0;                // clock reading, in seconds, at the end of the previous tick
+    int16_t cinematicStep = 0;          // next ending caption to show
 
     bool operator==(const GameState&) const = default;
 };

@@ -22,15 +22,14 @@ struct Decimal {
 Decimal ToDecimal(double magnitude) {
     char buf[64];
     auto [end, ec] = WriteScientific(buf, buf + sizeof buf, magnitude, 14);
-    (void)ec;  // 64 characters hold any double in this form
+    (void)ec;                                                    // 64 characters hold any double in this form
     std::string_view text(buf, static_cast<size_t>(end - buf));  // d.ddddddddddddddde+XX
     const size_t e = text.find('e');
     Decimal d;
     d.digits.push_back(text[0]);
     if (e > 2) d.digits.append(text.substr(2, e - 2));
     int exponent = 0;
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(),
-                    exponent);
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
     d.exponent = exponent;
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     return d;

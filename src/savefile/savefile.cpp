@@ -53,14 +53,12 @@ private:
             if (field.empty() || field.front() == '-') return std::nullopt;
         }
         for (char c : field) {
-            const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' ||
-                            c == 'e' || c == 'E';
+            const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
             if (!ok) return std::nullopt;
         }
         double value = 0;
         auto [end, ec] = ReadDouble(field.data(), field.data() + field.size(), value);
-        if (ec != std::errc() || end != field.data() + field.size() || !std::isfinite(value))
-            return std::nullopt;
+        if (ec != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) return std::nullopt;
         return value;
     }
 
@@ -74,9 +72,7 @@ std::optional<Int> WholeIn(std::optional<double> value, double lo, double hi) {
     return static_cast<Int>(*value);
 }
 
-bool IsUnit(int32_t unit) {
-    return unit == 1 || unit == 1000 || unit == 1000000 || unit == 1000000000;
-}
+bool IsUnit(int32_t unit) { return unit == 1 || unit == 1000 || unit == 1000000 || unit == 1000000000; }
 
 }  // namespace
 

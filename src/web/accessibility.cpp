@@ -23,6 +23,8 @@
 // starts it then, and the start screen's first part carries none of it.
 #include "web/accessibility.h"
 
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -35,8 +37,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/private/qhighdpiscaling_p.h>
-#include <qpa/qplatformscreen.h>
 
 #include <emscripten.h>
 
@@ -182,8 +182,7 @@ protected:
             case QEvent::Resize:
                 if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) Schedule();
                 break;
-            default:
-                break;
+            default: break;
         }
         return false;
     }
@@ -371,10 +370,13 @@ void Act(QAccessibleInterface* iface, int row, int what) {
 // message box an action opens waits as it does after a click.
 template <typename F>
 void Later(F f) {
-    QMetaObject::invokeMethod(qApp, [f] {
-        f();
-        if (TheMirror) TheMirror->Schedule();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [f] {
+            f();
+            if (TheMirror) TheMirror->Schedule();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace

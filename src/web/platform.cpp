@@ -82,10 +82,8 @@ protected:
             case QEvent::TouchBegin:
             case QEvent::TouchUpdate:
             case QEvent::TouchEnd:
-            case QEvent::ContextMenu:
-                return true;
-            default:
-                return false;
+            case QEvent::ContextMenu: return true;
+            default: return false;
         }
     }
 };
@@ -245,8 +243,8 @@ void RefreshSaveFile(const QString& path) {
 bool StoreSaveFile(const QString& path, const std::string& bytes) {
     const auto name = NameInSaveFolder(path);
     return !name || WaitForStorage([&] {
-               return vusk_store_save_file(name->constData(), bytes.data(), static_cast<int>(bytes.size()));
-           }) != 0;
+                        return vusk_store_save_file(name->constData(), bytes.data(), static_cast<int>(bytes.size()));
+                    }) != 0;
 }
 
 bool UnstoreSaveFile(const QString& path) {

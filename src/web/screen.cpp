@@ -8,6 +8,7 @@
 // mapped back through the same factor.
 #include "web/screen.h"
 
+#include <QtGui/private/qhighdpiscaling_p.h>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -19,7 +20,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <emscripten.h>
 
@@ -160,9 +160,7 @@ void FitWindowToScreen(QWidget& window) {
     }
 }
 
-void KeepWindowsOnScreen(QWidget& window) {
-    qApp->installEventFilter(new OnScreen(window));
-}
+void KeepWindowsOnScreen(QWidget& window) { qApp->installEventFilter(new OnScreen(window)); }
 
 void MakeQtListenersOutsideWaits() {
     vusk_make_qt_listeners_outside_waits();

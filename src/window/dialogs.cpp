@@ -103,8 +103,7 @@ QString FirstSaveFolder(const SaveFolders& folders) {
     // The same folder by any spelling: QFileInfo compares the paths with
     // links resolved, and without case where the file system ignores it.
     const QFileInfo start(folders.start);
-    const bool installFolder =
-        !folders.install.isEmpty() && start.exists() && start == QFileInfo(folders.install);
+    const bool installFolder = !folders.install.isEmpty() && start.exists() && start == QFileInfo(folders.install);
     if (!folders.start.isEmpty() && !installFolder && folders.writable(folders.start)) return folders.start;
     if (!folders.documents.isEmpty() && QFileInfo(folders.documents).isDir() && folders.writable(folders.documents))
         return folders.documents;
@@ -152,8 +151,8 @@ bool SaveLoadDialog::choose(Mode mode, QWidget* parent) {
             RefreshSaveFile(*chosen);
             if (nest || mode != Mode::Save || !QFileInfo::exists(*chosen)) break;
             // The question the dialog would have asked, in its words.
-            const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
-                                         .arg(QFileInfo(*chosen).fileName());
+            const QString question =
+                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(*chosen).fileName());
             if (QMessageBox::warning(parent, dialog.windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes)
                 break;

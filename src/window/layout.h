@@ -38,6 +38,8 @@ inline constexpr Twips kPerSecond{120, 480, 5655, 255};
 struct ProducerRow {
     Twips name, price, rate, count, purchase;
 };
+// One row of the window a line.
+// clang-format off
 inline constexpr PerFarm<ProducerRow> kProducerRows = {{
     {{120, 1200, 1455, 255}, {1680, 1200, 1095, 255}, {3120, 1200, 615, 255}, {3840, 1200, 495, 255}, {4560, 1080, 1215, 495}},
     {{120, 1800, 855, 255}, {1320, 1800, 1455, 255}, {3120, 1800, 615, 255}, {3840, 1800, 495, 255}, {4560, 1680, 1215, 495}},
@@ -45,6 +47,7 @@ inline constexpr PerFarm<ProducerRow> kProducerRows = {{
     {{120, 3000, 1695, 255}, {1920, 3000, 855, 255}, {2880, 3000, 855, 255}, {3840, 3000, 495, 255}, {4560, 2880, 1215, 495}},
     {{120, 3600, 975, 255}, {1680, 3600, 1095, 255}, {3120, 3600, 615, 255}, {3840, 3600, 495, 255}, {4560, 3480, 1215, 495}},
 }};
+// clang-format on
 
 // The start screen: a heading, a line of text and a button for each choice.
 struct StartChoice {

@@ -32,8 +32,7 @@ using layout::Twips;
 
 QRect ToPixels(Twips t) {
     using layout::kTwipsPerPixel;
-    return QRect(t.left / kTwipsPerPixel, t.top / kTwipsPerPixel, t.width / kTwipsPerPixel,
-                 t.height / kTwipsPerPixel);
+    return QRect(t.left / kTwipsPerPixel, t.top / kTwipsPerPixel, t.width / kTwipsPerPixel, t.height / kTwipsPerPixel);
 }
 
 QFont DesignFont(double points, bool bold = false) {
@@ -61,9 +60,7 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A text of the rules, in the player's language.
 QString Translated(const char* context, std::string_view text) {
@@ -76,9 +73,8 @@ QString Translated(const char* context, std::string_view text) {
 // than once.
 void InstallFontSubstitutions() {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Vusk Sans"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Arial"), QStringLiteral("Helvetica"),
-                                QStringLiteral("Arimo")});
+                               {QStringLiteral("Vusk Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("Helvetica"), QStringLiteral("Arimo")});
 }
 
 enum class Align { Left, Right };
@@ -165,8 +161,8 @@ void MainWindow::createLayers() {
 }
 
 void MainWindow::createGameControls() {
-    collectedTitle_ = MakeLabel(gameLayer_, QStringLiteral("collectedTitle"), tr("Vusk collected:"),
-                                layout::kCollectedTitle);
+    collectedTitle_ =
+        MakeLabel(gameLayer_, QStringLiteral("collectedTitle"), tr("Vusk collected:"), layout::kCollectedTitle);
     counter_ = MakeLabel(gameLayer_, QStringLiteral("counter"), QString(), layout::kCounter, Align::Right);
     perSecond_ = MakeLabel(gameLayer_, QStringLiteral("perSecond"), QString(), layout::kPerSecond, Align::Right);
     for (QLabel* label : {collectedTitle_, counter_}) label->setFont(DesignFont(layout::kHeadingPoints));
@@ -189,8 +185,8 @@ void MainWindow::createGameControls() {
         ProducerRow& row = rows_[static_cast<size_t>(IndexOf(producer))];
         const QString name = Translated("Producer", KindOf(producer).name);
         row.name = MakeLabel(gameLayer_, ObjectName(producer, "Name"), name, box.name);
-        row.price = MakeLabel(gameLayer_, ObjectName(producer, "Price"),
-                              ToQString(FarmPriceCaption(state_, producer)), box.price, Align::Right);
+        row.price = MakeLabel(gameLayer_, ObjectName(producer, "Price"), ToQString(FarmPriceCaption(state_, producer)),
+                              box.price, Align::Right);
         row.rate = MakeLabel(gameLayer_, ObjectName(producer, "Rate"), ToQString(RateCaption(producer)), box.rate,
                              Align::Right);
         // Until the first purchase the count reads "0x", without the blank
@@ -373,9 +369,7 @@ void MainWindow::tick() {
 
 void MainWindow::showCounter() { counter_->setText(ToQString(CounterCaption(state_.collected))); }
 
-void MainWindow::showPerSecond() {
-    perSecond_->setText(ToQString(PerSecondCaption(CalculatePerSecond(state_))));
-}
+void MainWindow::showPerSecond() { perSecond_->setText(ToQString(PerSecondCaption(CalculatePerSecond(state_)))); }
 
 void MainWindow::showCount(Producer producer) {
     rows_[static_cast<size_t>(IndexOf(producer))].count->setText(
@@ -406,9 +400,7 @@ void MainWindow::buy(Producer producer) {
         case PurchaseResult::TooMany:
             ask(QMessageBox::NoIcon, tr("Too many"), tr("You can't own any more of those."));
             break;
-        case PurchaseResult::Ending:
-            startEnding();
-            break;
+        case PurchaseResult::Ending: startEnding(); break;
         case PurchaseResult::Bought:
             showCount(producer);
             showPrice(producer);

@@ -27,8 +27,8 @@ struct Digest {
     void Add(int64_t n) { Add(&n, sizeof n); }
     // The error by name: errno numbers differ between C libraries.
     void Add(std::errc ec) {
-        Add(ec == std::errc() ? 0
-            : ec == std::errc::invalid_argument   ? 1
+        Add(ec == std::errc()                      ? 0
+            : ec == std::errc::invalid_argument    ? 1
             : ec == std::errc::result_out_of_range ? 2
             : ec == std::errc::value_too_large     ? 3
                                                    : 4);
@@ -62,9 +62,9 @@ template <typename Read, typename Write>
 uint64_t Run(int n, Read read, Write write) {
     std::mt19937_64 rng(20261209);
     Digest d;
-    for (const char* text : {"0", "-0", "5e9", "1.79769313486231e308", "1.79769313486232e308",
-                             "2.4703282292062328e-324", "2.4703282292062327e-324", "+1", " 1",
-                             "0x10", "1e", "inf", "-nan(1)", "NaN(", ".", "5.", "1e-400"})
+    for (const char* text :
+         {"0", "-0", "5e9", "1.79769313486231e308", "1.79769313486232e308", "2.4703282292062328e-324",
+          "2.4703282292062327e-324", "+1", " 1", "0x10", "1e", "inf", "-nan(1)", "NaN(", ".", "5.", "1e-400"})
         AddRead(d, read, text);
     for (double v : {0.0, -0.0, DBL_TRUE_MIN, DBL_MIN, DBL_MAX, 5e9, 0.1, 2.5})
         for (int precision : {14, 0, 1, 17, 40}) AddWrite(d, write, v, precision);
@@ -86,11 +86,9 @@ uint64_t Run(int n, Read read, Write write) {
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 200000;
     std::printf("game's calls: %d %016llx\n", n,
-                static_cast<unsigned long long>(
-                    Run(n, vusk::ReadDouble, vusk::WriteScientific)));
+                static_cast<unsigned long long>(Run(n, vusk::ReadDouble, vusk::WriteScientific)));
     std::printf("fallback:     %d %016llx\n", n,
                 static_cast<unsigned long long>(
-                    Run(n, vusk::charconv_fallback::ReadDouble,
-                        vusk::charconv_fallback::WriteScientific)));
+                    Run(n, vusk::charconv_fallback::ReadDouble, vusk::charconv_fallback::WriteScientific)));
     return 0;
 }
