@@ -10,6 +10,8 @@
 #
 # The tests are ./test's: the package is built with DEB_BUILD_OPTIONS=nocheck unless
 # DEB_BUILD_OPTIONS is set, in which case it is taken as it is.
+# Usage: packaging/debian/package.sh [--deps-only]   (--deps-only: install what the build
+#        needs, and build nothing)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/deps.sh
@@ -24,6 +26,7 @@ if ! dpkg-checkbuilddeps > /dev/null 2>&1; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 build-dep \
         -y -qq --no-install-recommends ./
 fi
+[ "${1:-}" = --deps-only ] && exit 0
 
 version=$(dpkg-parsechangelog -S Version)
 arch=$(dpkg --print-architecture)
