@@ -69,7 +69,9 @@ fi
 for f in "${debs[@]}"; do
     cmp -s "$dist/$f" "$other/$f" && continue
     echo "== diffoscope $dist/$f $other/$f"
-    diffoscope --text - --no-progress "$dist/$f" "$other/$f" || true
+    # Without the disassembly, which repeats every moved address: the rest says what moved.
+    diffoscope --text - --no-progress --exclude-command '^objdump' \
+        --max-text-report-size 300000 "$dist/$f" "$other/$f" || true
 done
 echo "FAIL: the second build differs (kept in $clone)" >&2
 exit 1
