@@ -14,7 +14,7 @@ vusk_need autopkgtest
 
 deb=$(realpath "${1:-$(ls "$(vusk_dist_dir)"/vusk-sandwich_*_"$(dpkg --print-architecture)".deb | tail -n 1)}")
 version=$(dpkg-deb -f "$deb" Version)
-dsc=$(realpath "$(vusk_build_dir build-deb)/vusk-sandwich_$version.dsc")
+dsc=$(dirname "$deb")/vusk-sandwich_$version.dsc
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 if dpkg-query -W -f='${Status}' vusk-sandwich 2>/dev/null | grep -q "ok installed"; then

@@ -19,12 +19,14 @@ version=$(dpkg-deb -f "$deb" Version)
 arch=$(dpkg-deb -f "$deb" Architecture)
 dbgsym=$dist/vusk-sandwich-dbgsym_${version}_$arch.deb
 buildinfo=$dist/vusk-sandwich_${version}_$arch.buildinfo
+dsc=$dist/vusk-sandwich_$version.dsc
+tarball=$dist/vusk-sandwich_$version.tar.xz
 # The upload as dpkg-buildpackage left it: the source package, the binary packages and the
 # .buildinfo, whose copies are in dist/.
 changes=$(vusk_build_dir build-deb)/vusk-sandwich_${version}_$arch.changes
 fail=0
 bad() { echo "FAIL: $*" >&2; fail=1; }
-for f in "$dbgsym" "$buildinfo" "$changes"; do
+for f in "$dsc" "$tarball" "$dbgsym" "$buildinfo" "$changes"; do
     [ -f "$f" ] || { echo "FAIL: no $f: run ./package deb" >&2; exit 1; }
 done
 
@@ -46,17 +48,21 @@ zcat "$tmp"/deb/usr/share/man/man6/vusk-sandwich.6.gz | grep -q "^\.TH .*\"Vusk 
     bad "the man page is not of version $version"
 
 # The records beside the packages are of these very files, and so lintian saw them.
-for f in "$deb" "$dbgsym" "$buildinfo"; do
-    sum=$(sha256sum "$f" | cut -d ' ' -f 1)
-    sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$changes" | grep -qE "^ $sum [0-9]+ $(basename "$f")$" ||
-        bad "$(basename "$f") is not the one lintian checked ($changes)"
+recorded() {  # FILE RECORD: RECORD's Checksums-Sha256 names FILE as it is
+    sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$2" |
+        grep -qE "^ $(sha256sum "$1" | cut -d ' ' -f 1) [0-9]+ $(basename "$1")$"
+}
+for f in "$dsc" "$tarball" "$deb" "$dbgsym" "$buildinfo"; do
+    recorded "$f" "$changes" || bad "$(basename "$f") is not the one lintian checked ($changes)"
 done
-for f in "$deb" "$dbgsym"; do
-    sum=$(sha256sum "$f" | cut -d ' ' -f 1)
-    grep -qxF "$sum  $(basename "$f")" "$dist/SHA256SUMS" || bad "$dist/SHA256SUMS does not list $(basename "$f") as it is"
-    sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$buildinfo" | grep -qE "^ $sum [0-9]+ $(basename "$f")$" ||
-        bad "$(basename "$buildinfo") does not record $(basename "$f") as it is"
+for f in "$dsc" "$tarball" "$deb" "$dbgsym"; do
+    grep -qxF "$(sha256sum "$f" | cut -d ' ' -f 1)  $(basename "$f")" "$dist/SHA256SUMS" ||
+        bad "$dist/SHA256SUMS does not list $(basename "$f") as it is"
 done
+for f in "$dsc" "$deb" "$dbgsym"; do
+    recorded "$f" "$buildinfo" || bad "$(basename "$buildinfo") does not record $(basename "$f") as it is"
+done
+recorded "$tarball" "$dsc" || bad "$(basename "$dsc") does not record $(basename "$tarball") as it is"
 grep -q '^Installed-Build-Depends:' "$buildinfo" || bad "the .buildinfo names no build root"
 
 # The debugging symbols are those of this build of the game (by its build ID).

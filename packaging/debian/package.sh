@@ -5,8 +5,9 @@
 # tools, from the source package in debian/: the tree's files are laid out as the source
 # tree in build-deb/ (build-deb-RELEASE/ and dist/RELEASE/ in a root of another Debian,
 # scripts/release.sh), where dpkg-buildpackage makes the source package and the binary
-# packages, without a network. The game's package, its -dbgsym package and the .buildinfo
-# (the toolchain that built them) go to dist/, and dist/SHA256SUMS lists the packages.
+# packages, without a network. The source package, the game's package, its -dbgsym package
+# and the .buildinfo (the toolchain that built them) go to dist/, and dist/SHA256SUMS lists
+# the packages.
 #
 # The tests are ./test's: the package is built with DEB_BUILD_OPTIONS=nocheck unless
 # DEB_BUILD_OPTIONS is set, in which case it is taken as it is.
@@ -65,10 +66,13 @@ export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-nocheck}
 # The source package first, then the binary packages from it; -J: as many jobs as cores.
 (cd "$src" && "${isolate[@]}" dpkg-buildpackage -us -uc -Jauto)
 
-debs=("vusk-sandwich_${version}_$arch.deb" "vusk-sandwich-dbgsym_${version}_$arch.deb")
+# The source package goes beside the binary ones: the .buildinfo names it, and it is the
+# same bytes from the same commit too.
+packages=("vusk-sandwich_$version.dsc" "vusk-sandwich_$version.tar.xz"
+          "vusk-sandwich_${version}_$arch.deb" "vusk-sandwich-dbgsym_${version}_$arch.deb")
 buildinfo=vusk-sandwich_${version}_$arch.buildinfo
-for f in "${debs[@]}" "$buildinfo"; do
+for f in "${packages[@]}" "$buildinfo"; do
     cp "$dir/$f" "$dist/$f"
 done
-vusk_sums "$dist" "${debs[@]}"
-echo "Built in $dist: ${debs[*]} $buildinfo"
+vusk_sums "$dist" "${packages[@]}"
+echo "Built in $dist: ${packages[*]} $buildinfo"

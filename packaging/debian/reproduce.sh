@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Vusk sandwich developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian packages a second time, as someone else would, elsewhere and later, and
-# compares them byte for byte with those `./package deb` put in dist/: from a fresh clone of
+# Builds the Debian packages (source and binary) a second time, as someone else would,
+# elsewhere and later, and compares them byte for byte with those `./package deb` put in
+# dist/: from a fresh clone of
 # the same commit in another folder, in another time zone and locale, with another umask
 # and host name. The second build's SHA256SUMS is checked against dist/ as a player checks
 # a release (`sha256sum -c`); on a difference diffoscope says where, and the script fails.
@@ -21,8 +22,9 @@ fi
 dist=$(vusk_dist_dir)
 version=$(dpkg-parsechangelog -S Version)
 arch=$(dpkg --print-architecture)
-debs=("vusk-sandwich_${version}_$arch.deb" "vusk-sandwich-dbgsym_${version}_$arch.deb")
-for f in "${debs[@]}"; do
+packages=("vusk-sandwich_$version.dsc" "vusk-sandwich_$version.tar.xz"
+          "vusk-sandwich_${version}_$arch.deb" "vusk-sandwich-dbgsym_${version}_$arch.deb")
+for f in "${packages[@]}"; do
     [ -f "$dist/$f" ] || { echo "reproduce.sh: no $dist/$f: run ./package deb first" >&2; exit 1; }
 done
 
@@ -63,10 +65,10 @@ other=$clone/$dist
 echo "sha256sum -c $other/SHA256SUMS in $dist:"
 if (cd "$dist" && sha256sum -c "$other/SHA256SUMS"); then
     rm -rf "$work"
-    echo "Reproduced: ${debs[*]} (in $((SECONDS - started)) s)"
+    echo "Reproduced: ${packages[*]} (in $((SECONDS - started)) s)"
     exit 0
 fi
-for f in "${debs[@]}"; do
+for f in "${packages[@]}"; do
     cmp -s "$dist/$f" "$other/$f" && continue
     echo "== diffoscope $dist/$f $other/$f"
     # Without the disassembly, which repeats every moved address: the rest says what moved.
