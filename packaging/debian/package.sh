@@ -37,13 +37,14 @@ src=$dir/vusk-sandwich-$version
 rm -rf "$dir"
 mkdir -p "$src" "$dist"
 
-# The source tree: the files of the clone as they are now, those git tracks and new ones it
-# does not ignore (a tree that is not a clone: all but the build folders and what they
-# made). Their modes are made the same whatever the
-# umask they were checked out with, as the source package records them.
+# The source tree: the files git tracks, as they are now in the clone (a new file is part
+# of the package once it is added to git, so that nothing a build or a test leaves in the
+# tree slips in); in a tree that is not a clone, all but the build folders and what they
+# made. Their modes are made the same whatever the umask they were checked out with, as the
+# source package records them.
 if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
-    git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
-        [ -e "$f" ] && printf '%s\0' "$f"
+    git ls-files -z --cached | while IFS= read -r -d '' f; do
+        if [ -e "$f" ]; then printf '%s\0' "$f"; fi
     done | tar --null --no-recursion -T - -cf - | tar -xf - -C "$src"
 else
     tar --exclude='./build*' --exclude=./dist --exclude=./node_modules --exclude=./.git \
