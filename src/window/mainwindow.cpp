@@ -251,8 +251,8 @@ void MainWindow::createMenus() {
         m->menuAction()->setObjectName(objectName);
         return m;
     };
-    auto item = [this](QMenu* parentMenu, const QString& objectName, const QString& text,
-                       const QKeySequence& shortcut = {}) {
+    auto item = [](QMenu* parentMenu, const QString& objectName, const QString& text,
+                   const QKeySequence& shortcut = {}) {
         QAction* a = parentMenu->addAction(text);
         a->setObjectName(objectName);
         a->setShortcut(shortcut);
