@@ -16,9 +16,11 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
@@ -143,7 +145,11 @@ private:
 // controls are visible, and then gives the focus to the control after the one
 // that was to have it, which is not visible yet: New game's neighbour on the
 // start screen, a file dialog's file type box instead of its name field. That
-// control is given the focus back once the window shows.
+// control is given the focus back once the window shows. In a dialog it is
+// then told of it as QDialog tells its focus widget when it shows, by a focus
+// event for the Tab reason, whereupon a text field selects its text: the Save
+// dialog's proposed name is selected, as on the desktop, and a name typed at
+// once replaces it.
 class FocusAsMeant : public QObject {
 public:
     using QObject::QObject;
@@ -158,8 +164,13 @@ protected:
             if (focus && !focus->isVisible()) meant_.insert(w, focus);
         } else if (event->type() == QEvent::Show) {
             const QPointer<QWidget> focus = meant_.take(w);
-            if (focus && w->focusWidget() != focus && focus->isVisible() && focus->isEnabled())
+            if (focus && w->focusWidget() != focus && focus->isVisible() && focus->isEnabled()) {
                 focus->setFocus(Qt::ActiveWindowFocusReason);
+                if (qobject_cast<QDialog*>(w)) {
+                    QFocusEvent shown(QEvent::FocusIn, Qt::TabFocusReason);
+                    QCoreApplication::sendEvent(focus, &shown);
+                }
+            }
         } else if (event->type() == QEvent::Destroy) {
             meant_.remove(w);
         }

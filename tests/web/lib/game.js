@@ -65,12 +65,12 @@ async function key(tab, name, modifiers) {
   await frames(tab);
 }
 
-// File, Save (shortcut "s") or Load ("l") by its shortcut, and text typed over the
-// proposed name. True when the dialog opened.
+// File, Save (shortcut "s") or Load ("l") by its shortcut, and a name typed at once, as a
+// player types it: the dialog opens with its proposed name selected, so the name typed
+// replaces it. True when the dialog opened.
 async function typeIntoDialog(tab, shortcut, text) {
   await tab.press(shortcut, { ctrl: true });
   const open = await waitForBox(tab);
-  await tab.press("a", { ctrl: true });
   await tab.type(text);
   await frames(tab);
   return open;
