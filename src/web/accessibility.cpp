@@ -7,10 +7,10 @@
 // interfaces answer all the same, so this mirror reads them
 // (roles, names, descriptions, values, states, children and actions) from the
 // visible windows down, with where each is drawn, and hands the page the tree
-// as JSON; the page builds elements with ARIA roles from it, in an element of
-// the page laid over the game and drawn nowhere (web/runtime/accessibility.js),
-// where a screen reader finds them, each where its control is drawn, and sends
-// back what the reader did: an action, a focus, a text, a choice.
+// as JSON; the page builds elements with ARIA roles from it, transparent, in an
+// element of the page laid over the game (web/runtime/accessibility.js), where
+// a screen reader finds them, each where its control is drawn, and sends back
+// what the reader did: an action, a focus, a text, a choice.
 //
 // Whatever a widget's interface says is mirrored: no control of the game is
 // named here, and a control added later appears as it is. The tree is read
