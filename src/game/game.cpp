@@ -15,7 +15,7 @@ void NewGame(GameState& state) {
     fresh.cinematicStep = 0;
     fresh.collected = 100;
     for (Producer producer : kAllProducers) {
-        const auto i = static_cast<size_t>(IndexOf(producer));
+        const auto i = SlotOf(producer);
         const ProducerKind& kind = KindOf(producer);
         fresh.farmCount[i] = 0;
         fresh.priceUnit[i] = kind.priceUnit;
@@ -93,7 +93,7 @@ std::string FarmPriceCaption(double price, int32_t unit, int16_t suffixLen) {
 }
 
 std::string FarmPriceCaption(const GameState& state, Producer producer) {
-    const auto i = static_cast<size_t>(IndexOf(producer));
+    const auto i = SlotOf(producer);
     return FarmPriceCaption(state.farmPrice[i], state.priceUnit[i], state.priceSuffixLen[i]);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,8 +27,10 @@ inline constexpr int16_t kUfoIndex = static_cast<int16_t>(Producer::Ufo);
 // Each purchase makes the next producer of its kind this much dearer.
 inline constexpr double kPriceGrowth = 1.1;
 
-// A producer's place in the per-producer arrays.
+// A producer's index, as the rules count producers, and its element in a
+// PerFarm array.
 constexpr int16_t IndexOf(Producer producer) { return static_cast<int16_t>(producer); }
+constexpr size_t SlotOf(Producer producer) { return static_cast<size_t>(producer); }
 
 template <typename T>
 using PerFarm = std::array<T, kFarmTypes>;
@@ -61,9 +64,7 @@ inline constexpr PerFarm<ProducerKind> kProducerKinds = {{
     {VUSK_TRANSLATABLE("Producer", "Vusk UFO"), 5.0 * kThousandMillion, kThousandMillion, 0, true},
 }};
 
-constexpr const ProducerKind& KindOf(Producer producer) {
-    return kProducerKinds[static_cast<size_t>(IndexOf(producer))];
-}
+constexpr const ProducerKind& KindOf(Producer producer) { return kProducerKinds[SlotOf(producer)]; }
 
 struct GameState {
     double collected = 0;               // vusk collected so far, may hold a fraction

@@ -104,7 +104,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QStrin
 constexpr PerFarm<const char*> kProducerKeys = {"cob", "field", "maze", "harvester", "ufo"};
 
 QString ObjectName(Producer producer, const char* part) {
-    return QLatin1String(kProducerKeys[static_cast<size_t>(IndexOf(producer))]) + QLatin1String(part);
+    return QLatin1String(kProducerKeys[SlotOf(producer)]) + QLatin1String(part);
 }
 
 }  // namespace
@@ -181,8 +181,8 @@ void MainWindow::createGameControls() {
     counter_->setMask(counterArea);
 
     for (Producer producer : kAllProducers) {
-        const layout::ProducerRow& box = layout::kProducerRows[static_cast<size_t>(IndexOf(producer))];
-        ProducerRow& row = rows_[static_cast<size_t>(IndexOf(producer))];
+        const layout::ProducerRow& box = layout::kProducerRows[SlotOf(producer)];
+        ProducerRow& row = rows_[SlotOf(producer)];
         const QString name = Translated("Producer", KindOf(producer).name);
         row.name = MakeLabel(gameLayer_, ObjectName(producer, "Name"), name, box.name);
         row.price = MakeLabel(gameLayer_, ObjectName(producer, "Price"), ToQString(FarmPriceCaption(state_, producer)),
@@ -271,11 +271,11 @@ void MainWindow::createMenus() {
     const PerFarm<QString> purchaseItems = {tr("Vusk on the &cob"), tr("Vusk &field"), tr("Vusk &maze"),
                                             tr("Vuskbine &harvester"), tr("Vusk &UFO")};
     for (Producer producer : kAllProducers) {
-        const auto i = static_cast<size_t>(IndexOf(producer));
+        const auto i = SlotOf(producer);
         QString objectName = QLatin1String(kProducerKeys[i]) + QLatin1String("Action");
         objectName[0] = objectName[0].toUpper();
-        rows_[i].menuItem = item(purchaseMenu_, QStringLiteral("buy") + objectName, purchaseItems[i]);
-        connect(rows_[i].menuItem, &QAction::triggered, this, [this, producer] { buy(producer); });
+        connect(item(purchaseMenu_, QStringLiteral("buy") + objectName, purchaseItems[i]), &QAction::triggered, this,
+                [this, producer] { buy(producer); });
     }
 
     helpMenu_ = menu(QStringLiteral("helpMenu"), tr("&Help"));
@@ -362,9 +362,12 @@ void MainWindow::startNewGame() {
 }
 
 void MainWindow::tick() {
-    AddProduction(state_, clock_() - state_.lastTick);
+    // One reading of the clock: the time between two readings would be
+    // earned by no tick.
+    const double now = clock_();
+    AddProduction(state_, now - state_.lastTick);
     showCounter();
-    state_.lastTick = clock_();
+    state_.lastTick = now;
 }
 
 void MainWindow::showCounter() { counter_->setText(ToQString(CounterCaption(state_.collected))); }
@@ -372,12 +375,11 @@ void MainWindow::showCounter() { counter_->setText(ToQString(CounterCaption(stat
 void MainWindow::showPerSecond() { perSecond_->setText(ToQString(PerSecondCaption(CalculatePerSecond(state_)))); }
 
 void MainWindow::showCount(Producer producer) {
-    rows_[static_cast<size_t>(IndexOf(producer))].count->setText(
-        ToQString(FarmCountCaption(state_.farmCount[static_cast<size_t>(IndexOf(producer))])));
+    rows_[SlotOf(producer)].count->setText(ToQString(FarmCountCaption(state_.farmCount[SlotOf(producer)])));
 }
 
 void MainWindow::showPrice(Producer producer) {
-    rows_[static_cast<size_t>(IndexOf(producer))].price->setText(ToQString(FarmPriceCaption(state_, producer)));
+    rows_[SlotOf(producer)].price->setText(ToQString(FarmPriceCaption(state_, producer)));
 }
 
 void MainWindow::showGame() {

@@ -67,7 +67,6 @@ private:
         QLabel* rate = nullptr;
         QLabel* count = nullptr;
         QPushButton* purchase = nullptr;
-        QAction* menuItem = nullptr;
     };
 
     // Building the window, in this order.
