@@ -182,7 +182,7 @@ void MainWindow::createGameControls() {
 
     for (Producer producer : kAllProducers) {
         const layout::ProducerRow& box = layout::kProducerRows[SlotOf(producer)];
-        ProducerRow& row = rows_[SlotOf(producer)];
+        ProducerWidgets& row = rows_[SlotOf(producer)];
         const QString name = Translated("Producer", KindOf(producer).name);
         row.name = MakeLabel(gameLayer_, ObjectName(producer, "Name"), name, box.name);
         row.price = MakeLabel(gameLayer_, ObjectName(producer, "Price"), ToQString(FarmPriceCaption(state_, producer)),

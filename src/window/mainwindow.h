@@ -61,7 +61,8 @@ private slots:
     void eraseSaveFileAndClose();
 
 private:
-    struct ProducerRow {
+    // One producer's row: its labels and its Purchase button.
+    struct ProducerWidgets {
         QLabel* name = nullptr;
         QLabel* price = nullptr;
         QLabel* rate = nullptr;
@@ -106,7 +107,7 @@ private:
     QLabel* collectedTitle_ = nullptr;
     QLabel* counter_ = nullptr;
     QLabel* perSecond_ = nullptr;
-    PerFarm<ProducerRow> rows_{};
+    PerFarm<ProducerWidgets> rows_{};
 
     QFrame* startScreen_ = nullptr;
     QPushButton* newGameButton_ = nullptr;
