@@ -173,9 +173,22 @@ class WebKitTab extends TabBase {
 }
 
 class WebKitBrowser {
-  static async launch(engine, { work, display, downloads, shots, scenario }) {
+  // A MiniBrowser that does not come up (seen once: "cannot open display" on a display
+  // that was there) leaves the driver's new session waiting for good, so the session is
+  // given a minute, and the launch one more try with a driver of its own, before the
+  // scenario fails; nothing of the game has run by then.
+  static async launch(engine, options) {
+    try {
+      return await WebKitBrowser.launchOnce(engine, options, "webkitwebdriver.log");
+    } catch (e) {
+      console.log(`${engine}: MiniBrowser did not start (${e.message}); starting it again`);
+      return WebKitBrowser.launchOnce(engine, options, "webkitwebdriver-again.log");
+    }
+  }
+
+  static async launchOnce(engine, { work, display, downloads, shots, scenario }, logName) {
     const port = await freePort();
-    const log = fs.openSync(path.join(work, "webkitwebdriver.log"), "w");
+    const log = fs.openSync(path.join(work, logName), "w");
     const child = children.start(DRIVER, [`--port=${port}`, "--host=127.0.0.1"], {
       stdio: ["ignore", log, log],
       env: { ...process.env, DISPLAY: display },
@@ -184,13 +197,14 @@ class WebKitBrowser {
     const url = `http://127.0.0.1:${port}`;
     try {
       await waitForDriver(url, child, 20);
-      const driver = await new Builder()
+      const driver = new Builder()
         .usingServer(url)
         .withCapabilities({
           browserName: "MiniBrowser",
           "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
         })
         .build();
+      await withTimeout(driver.getSession(), 60, "a WebDriver session with MiniBrowser");
       await driver.manage().setTimeouts({ script: 120000, pageLoad: 120000 });
       const browser = new WebKitBrowser(engine, driver, child, { downloads, shots, scenario });
       await browser.fitViewport();
