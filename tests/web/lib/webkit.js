@@ -204,7 +204,11 @@ class WebKitBrowser {
           "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
         })
         .build();
-      await withTimeout(driver.getSession(), 60, "a WebDriver session with MiniBrowser");
+      // A session given up on fails later, when its driver is gone: that is no error of the run.
+      const session = driver.getSession();
+      session.catch(() => {});
+      driver.catch(() => {});
+      await withTimeout(session, 60, "a WebDriver session with MiniBrowser");
       await driver.manage().setTimeouts({ script: 120000, pageLoad: 120000 });
       const browser = new WebKitBrowser(engine, driver, child, { downloads, shots, scenario });
       await browser.fitViewport();
